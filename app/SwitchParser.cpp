@@ -1,0 +1,73 @@
+#include "app/SwitchParser.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int switchIndex = 1;
+const char* switchArgument = nullptr;
+bool switchErrors = true;
+char switchCharacter = 0;
+
+static const char* nextChar = nullptr; // position inside a bundle of letters
+
+void resetSwitches() {
+    switchIndex = 1;
+    switchArgument = nullptr;
+    switchErrors = true;
+    switchCharacter = 0;
+    nextChar = nullptr;
+}
+
+static int badSwitch() {
+    switchArgument = nullptr;
+    errno = EBADF; // error number 9
+    if (switchErrors) std::fprintf(stderr, "get command line option: %s\n", std::strerror(EBADF));
+    return '?';
+}
+
+int nextSwitch(int argc, char* const* argv, const char* options) {
+    if (switchCharacter == 0) switchCharacter = '/';
+    if (switchIndex >= argc) {
+        switchArgument = nullptr;
+        return -1;
+    }
+    if (!nextChar) {
+        const char* arg = argv[switchIndex];
+        if (!arg || arg[0] != switchCharacter) return -1;
+        if (arg[1] == switchCharacter) {
+            ++switchIndex;
+            return -1;
+        }
+        nextChar = arg + 1;
+    }
+    char letter = *nextChar;
+    if (letter == '\0') { // a lone '/'
+        ++switchIndex;
+        nextChar = nullptr;
+        return -1;
+    }
+    ++nextChar;
+    const char* spec = letter == ':' ? nullptr : std::strchr(options, letter);
+    if (!spec) return badSwitch();
+
+    if (spec[1] == ':') {
+        ++switchIndex;
+        const char* rest = nextChar;
+        nextChar = nullptr;
+        if (*rest) {
+            switchArgument = rest;
+        } else if (switchIndex < argc) {
+            switchArgument = argv[switchIndex++];
+        } else {
+            return badSwitch();
+        }
+        return letter;
+    }
+    if (*nextChar == '\0') {
+        ++switchIndex;
+        nextChar = nullptr;
+    }
+    switchArgument = nullptr;
+    return letter;
+}

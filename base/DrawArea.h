@@ -1,0 +1,107 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "palette/Color.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Palette;
+
+// The 8-bit components of a palette entry.
+struct Rgb {
+    uint8_t red, green, blue;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// An 8-bit chunky bitmap (one palette index per pixel) with an optional own
+// palette copy. Pixel (x, y) is the byte at pixels + y * stride + x.
+//
+// All drawing goes through the virtual operations, so a derived class can
+// mirror changes elsewhere; their order is the order of the table's slots and
+// must not change. Checked operations ignore coordinates outside the area;
+// the unchecked and cursor operations leave bounds to the caller.
+class DrawArea {
+public:
+    DrawArea();
+    // An area of width x height pixels, all 0, without a palette.
+    DrawArea(int width, int height);
+    // A copy of src; init -1 copies the pixels, init >= 0 fills with that value.
+    // The palette is copied when src has one.
+    DrawArea(const DrawArea& src, int init = -1);
+    // An area holding a copy of width * height bytes at pixels.
+    DrawArea(const uint8_t* pixels, int width, int height);
+    DrawArea& operator=(const DrawArea&) = delete;
+
+    virtual uint8_t* pixels() const;
+    virtual ~DrawArea();
+    virtual void fill(int colour);
+    // Copies the w x h block at (sx, sy) of src to (dx, dy), clipped against both areas.
+    virtual void copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy);
+    virtual void copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy);
+    // Nearest-neighbour scaling of the sw x sh block at (sx, sy) of src into the
+    // dw x dh block at (dx, dy).
+    virtual void scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy,
+                             int dw, int dh);
+    // copy_region, writing only where mask (laid out like src) is non-zero.
+    virtual void masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w,
+                             int h, int dx, int dy);
+    virtual int Width() const;
+    virtual int Height() const;
+    virtual int stride() const;
+    virtual void set_pixel(int x, int y, int colour);
+    virtual void set_pixel(const Point& p, int colour);
+    virtual void invert_pixel(int x, int y);
+    // The pixel's value, or -1 outside the area.
+    virtual int get_pixel(int x, int y) const;
+    virtual int get_pixel(const Point& p) const;
+    // The pixel's palette entry in 8 bits per component; black outside the area
+    // or without a palette.
+    virtual Rgb get_rgb(int x, int y) const;
+    // The pixel's palette entry; black outside the area or without a palette.
+    virtual Color get_colour(int x, int y) const;
+    virtual void put_unchecked(int x, int y, int colour);
+    virtual int get_unchecked(int x, int y) const;
+    virtual void set_cursor(int x, int y);
+    virtual void write_cursor(int colour);
+    virtual int read_cursor() const;
+    virtual void cursor_right();
+    virtual void cursor_left();
+    virtual void cursor_down();
+    virtual void cursor_up();
+    // Replaces the own palette by a copy of palette (none when null).
+    virtual void set_palette(const Palette* palette);
+    virtual Palette* palette() const;
+    virtual void begin_changes();
+    virtual void end_changes();
+    virtual void flip_x();
+    virtual void flip_y();
+    virtual void exchange_colours(int a, int b);
+    virtual void replace_colour(int a, int b);
+    // Same-sized src only: copies every pixel of src whose value differs from colour.
+    virtual void copy_except(const DrawArea& src, int colour);
+    // Same-sized src only: every pixel equal to colour takes src's pixel.
+    virtual void fill_where(const DrawArea& src, int colour);
+    // The per-pixel write of the draw modes: a checked write that never notifies.
+    virtual void plot(int x, int y, int colour);
+    // Tells whoever mirrors this area that rect changed; nothing here.
+    virtual void changed(const Rect& rect);
+
+protected:
+    bool inside(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+    }
+    uint8_t* at(int x, int y) const { return pixels_ + static_cast<ptrdiff_t>(y) * stride_ + x; }
+
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    int ownsPixels_ = 0;
+    uint8_t* pixels_ = nullptr;
+    Palette* palette_ = nullptr;
+    uint8_t* cursor_ = nullptr;
+
+private:
+    void allocate(int width, int height);
+};

@@ -1,0 +1,56 @@
+#include "app/SwitchParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the parser over a command line and returns "letter[=arg]" per switch.
+std::vector<std::string> parse(std::vector<const char*> args, int* endIndex = nullptr) {
+    args.insert(args.begin(), "tessil");
+    resetSwitches();
+    switchErrors = false;
+    std::vector<std::string> seen;
+    int c;
+    while ((c = nextSwitch(int(args.size()), const_cast<char* const*>(args.data()),
+                           "b:v:B:V:NnHhF:f:T:t:")) > 0) {
+        std::string s(1, char(c));
+        if (switchArgument) s += "=" + std::string(switchArgument);
+        seen.push_back(s);
+    }
+    if (endIndex) *endIndex = switchIndex;
+    return seen;
+}
+
+} // namespace
+
+TEST(SwitchParser, Rules) {
+    int end = 0;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(parse({"/hn"}, &end), (V{"h", "n"}));
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parse({"/fpic.iff"}), (V{"f=pic.iff"}));
+    EXPECT_EQ(parse({"/f", "pic.iff", "x"}, &end), (V{"f=pic.iff"}));
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(parse({"/banked"}), (V{"b=anked"}));
+    EXPECT_EQ(parse({"/nq"}), (V{"n", "?"})); // bad letter inside a bundle
+    EXPECT_EQ(parse({"/:"}), (V{"?"}));
+    EXPECT_EQ(parse({"/f"}), (V{"?"}));
+    EXPECT_EQ(parse({"//", "/h"}, &end), V{});
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parse({"/", "/h"}, &end), V{}); // a lone '/' ends the switches
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parse({"name", "/h"}, &end), V{});
+    EXPECT_EQ(end, 1);
+}
+
+TEST(SwitchParser, ReportsBadSwitchWhenAsked) {
+    const char* args[] = {"tessil", "/q"};
+    resetSwitches();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nextSwitch(2, const_cast<char* const*>(args), "h"), '?');
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "get command line option: Bad file descriptor\n");
+}
