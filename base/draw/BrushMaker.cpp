@@ -1,0 +1,72 @@
+#include "base/draw/BrushMaker.h"
+
+#include "base/Assert.h"
+#include "base/DrawArea.h"
+#include "base/draw/Brush.h"
+#include "base/draw/DrawSettings.h"
+#include "base/draw/EllipseShape.h"
+#include "base/draw/Plotter.h"
+
+#include <memory>
+
+Brush* BrushMaker::start_brush() {
+    DrawArea area(1, 1);
+    area.fill(1);
+    return new Brush(area, 0);
+}
+
+Brush* BrushMaker::round_brush(int radius) {
+    // clang-format off
+    TY_ASSERT(radius>=1, "painter");
+    // clang-format on
+    const int s = radius - 1;
+    DrawArea area(2 * s + 1, 2 * s + 1);
+    DrawSettings settings; // fresh defaults: FG 1, plain fill
+    Plotter plotter(&settings, &area);
+    FilledEllipseShape disc(&plotter, Rect{s, s, s, s});
+    disc.draw();
+    Brush* brush = new Brush(area, 0);
+    brush->set_handle(s, s);
+    return brush;
+}
+
+Brush* BrushMaker::square_brush(int width, int height) {
+    // clang-format off
+    TY_ASSERT(width>=1 && height>=1, "painter");
+    // clang-format on
+    auto image = std::make_unique<DrawArea>(width, height);
+    image->fill(1);
+    auto mask = std::make_unique<DrawArea>(width, height);
+    Brush* brush = new Brush();
+    brush->set_image(image.release(), mask.release(), 0);
+    brush->set_handle(width / 2, height / 2);
+    return brush;
+}
+
+Brush* BrushMaker::text_brush(const DrawArea& text) {
+    Brush* brush = new Brush(text, 0);
+    brush->set_handle(brush->width() / 2, brush->height() / 2);
+    return brush;
+}
+
+void BrushMaker::set_handle_position(Brush* brush, HandlePosition position) {
+    if (!brush) return;
+    const int w = brush->width(), h = brush->height();
+    switch (position) {
+    case HandlePosition::Center:
+        brush->set_handle(w / 2 - 1, h / 2 - 1);
+        break;
+    case HandlePosition::TopLeft:
+        brush->set_handle(0, 0);
+        break;
+    case HandlePosition::TopRight:
+        brush->set_handle(w - 1, 0);
+        break;
+    case HandlePosition::BottomLeft:
+        brush->set_handle(0, h - 1);
+        break;
+    case HandlePosition::BottomRight:
+        brush->set_handle(w - 1, h - 1);
+        break;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class Brush;
+class DrawArea;
+
+// Where the handle of a brush goes, from the temporary brush window and the Brush menu.
+enum class HandlePosition { Center, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// The brushes the program makes from nothing: the start brush, the built-in round and square
+// brushes and text brushes. Each returns a new brush owned by the caller.
+class BrushMaker {
+public:
+    // 1 x 1 of colour 1, handle (0, 0).
+    static Brush* start_brush();
+    // A disc of colour 1 and diameter 2 * radius - 1, handle on its centre.
+    static Brush* round_brush(int radius);
+    // width x height of colour 1, handle (width / 2, height / 2).
+    static Brush* square_brush(int width, int height);
+    // The rendered text, colour 0 transparent, handle in the middle.
+    static Brush* text_brush(const DrawArea& text);
+    // Moves the handle of brush; nothing without a brush.
+    static void set_handle_position(Brush* brush, HandlePosition position);
+};

@@ -1,0 +1,210 @@
+#include "base/draw/BrushTransformer.h"
+
+#include "base/DrawArea.h"
+#include "base/draw/Brush.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+
+namespace {
+
+// Outline and trim: a (w + 2) x (h + 2) brush whose pixel (j, i) looks at pixel (j - 1, i - 1)
+// of t and its four neighbours. keep(set, neighbours) answers 0 (empty), 1 (copy t's pixel) or
+// 2 (fill with colour); neighbours counts the set mask pixels among the four.
+template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colour, Rule keep) {
+    const int w = t.width(), h = t.height();
+    auto image = std::make_unique<DrawArea>(w + 2, h + 2);
+    auto mask = std::make_unique<DrawArea>(w + 2, h + 2);
+    auto maskAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && t.mask()->get_unchecked(x, y) != 0;
+    };
+    for (int i = 0; i < h + 2; ++i) {
+        for (int j = 0; j < w + 2; ++j) {
+            const int sx = j - 1, sy = i - 1;
+            int neighbours =
+                maskAt(sx - 1, sy) + maskAt(sx + 1, sy) + maskAt(sx, sy - 1) + maskAt(sx, sy + 1);
+            switch (keep(maskAt(sx, sy), neighbours)) {
+            case 1:
+                image->put_unchecked(j, i, t.image()->get_unchecked(sx, sy));
+                mask->put_unchecked(j, i, t.mask()->get_unchecked(sx, sy));
+                break;
+            case 2:
+                image->put_unchecked(j, i, colour);
+                mask->put_unchecked(j, i, 1);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    auto brush = std::make_unique<Brush>();
+    brush->set_areas(image.release(), mask.release());
+    brush->set_handle(t.handle_x() + 1, t.handle_y() + 1);
+    return brush;
+}
+
+} // namespace
+
+BrushTransformer::BrushTransformer() {
+    resetMatrix();
+}
+
+BrushTransformer::~BrushTransformer() {
+    delete base_;
+    delete saved_;
+}
+
+void BrushTransformer::resetMatrix() {
+    m_[0] = 1;
+    m_[1] = 0;
+    m_[2] = 0;
+    m_[3] = 1;
+}
+
+void BrushTransformer::setBase(const Brush& brush) {
+    Brush* copy = new Brush(brush);
+    delete base_;
+    base_ = copy;
+}
+
+void BrushTransformer::set_base(const Brush& brush) {
+    auto saved = std::make_unique<Brush>(brush);
+    setBase(brush);
+    delete saved_;
+    saved_ = saved.release();
+    resetMatrix();
+}
+
+void BrushTransformer::premultiply(float a0, float a1, float a2, float a3) {
+    const float m0 = m_[0], m1 = m_[1], m2 = m_[2], m3 = m_[3];
+    m_[0] = a0 * m0 + a1 * m2;
+    m_[1] = a0 * m1 + a1 * m3;
+    m_[2] = a2 * m0 + a3 * m2;
+    m_[3] = a2 * m1 + a3 * m3;
+}
+
+Brush* BrushTransformer::scale(int a, int b) {
+    premultiply(a / 4096.0f, 0, 0, b / 4096.0f);
+    return transform();
+}
+
+Brush* BrushTransformer::rotate(int angle) {
+    const double t = angle * 3.14159265358979 / 180 / 65536;
+    const float c = static_cast<float>(std::cos(t));
+    const float s = static_cast<float>(std::sin(t));
+    premultiply(c, -s, s, c);
+    return transform();
+}
+
+Brush* BrushTransformer::rotate90() {
+    const float t = 1.5707964f;
+    const float c = std::cos(t);
+    const float s = std::sin(t);
+    premultiply(c, -s, s, c);
+    return transform();
+}
+
+Brush* BrushTransformer::transform() const {
+    if (!base_) return nullptr;
+    const double m0 = m_[0], m1 = m_[1], m2 = m_[2], m3 = m_[3];
+    const int w = base_->width(), h = base_->height();
+
+    const double cx[4] = {0, m0 * w, m0 * w + m1 * h, m1 * h};
+    const double cy[4] = {0, m2 * w, m2 * w + m3 * h, m3 * h};
+    const double minx = *std::min_element(cx, cx + 4), maxx = *std::max_element(cx, cx + 4);
+    const double miny = *std::min_element(cy, cy + 4), maxy = *std::max_element(cy, cy + 4);
+    const int nw = static_cast<int>(std::trunc(0.5 + maxx - minx));
+    const int nh = static_cast<int>(std::trunc(0.5 + maxy - miny));
+
+    // Sample through the inverse; a singular matrix samples through itself.
+    double n0 = m0, n1 = m1, n2 = m2, n3 = m3;
+    const double det = m0 * m3 - m1 * m2;
+    if (det != 0) {
+        n0 = m3 / det;
+        n1 = -m1 / det;
+        n2 = -m2 / det;
+        n3 = m0 / det;
+    }
+
+    auto image = std::make_unique<DrawArea>(nw, nh);
+    auto mask = std::make_unique<DrawArea>(nw, nh);
+    const DrawArea* baseImage = base_->image();
+    const DrawArea* baseMask = base_->mask();
+    if (baseImage && baseMask) {
+        const uint8_t* srcImage = baseImage->pixels();
+        const uint8_t* srcMask = baseMask->pixels();
+        const ptrdiff_t srcImageStride = baseImage->stride();
+        const ptrdiff_t srcMaskStride = baseMask->stride();
+        const int bw = std::min(baseImage->Width(), baseMask->Width());
+        const int bh = std::min(baseImage->Height(), baseMask->Height());
+        uint8_t* dstImage = image->pixels();
+        uint8_t* dstMask = mask->pixels();
+        const ptrdiff_t dstImageStride = image->stride();
+        const ptrdiff_t dstMaskStride = mask->stride();
+        for (int i = 0; i < nh; ++i) {
+            const double py = i + miny;
+            uint8_t* imageRow = dstImage + i * dstImageStride;
+            uint8_t* maskRow = dstMask + i * dstMaskStride;
+            for (int j = 0; j < nw; ++j) {
+                const double px = j + minx;
+                // Truncation towards zero: a point just left of or above the base still
+                // samples its first column or row.
+                const double sx = n0 * px + n1 * py;
+                const double sy = n2 * px + n3 * py;
+                if (!(sx > -1.0 && sy > -1.0 && sx < bw && sy < bh)) {
+                    imageRow[j] = 255; // get_pixel's -1 outside the base
+                    continue;
+                }
+                const int k = static_cast<int>(sx);
+                const int l = static_cast<int>(sy);
+                imageRow[j] = srcImage[l * srcImageStride + k];
+                maskRow[j] = srcMask[l * srcMaskStride + k];
+            }
+        }
+    }
+
+    auto brush = std::make_unique<Brush>();
+    brush->set_areas(image.release(), mask.release());
+    const double hx = m0 * base_->handle_x() + m1 * base_->handle_y();
+    const double hy = m2 * base_->handle_x() + m3 * base_->handle_y();
+    brush->set_handle(static_cast<int>(std::trunc(hx - minx)),
+                      static_cast<int>(std::trunc(hy - miny)));
+    return brush.release();
+}
+
+const Brush& BrushTransformer::bake() {
+    Brush* t = transform();
+    delete base_;
+    base_ = t;
+    resetMatrix();
+    return *base_;
+}
+
+Brush* BrushTransformer::outline(int colour) {
+    if (!base_) return nullptr;
+    const Brush& t = bake();
+    std::unique_ptr<Brush> result = reshape(t, colour, [](bool set, int neighbours) {
+        return set ? 1 : neighbours > 0 ? 2 : 0;
+    });
+    setBase(*result);
+    return result.release();
+}
+
+Brush* BrushTransformer::trim() {
+    if (!base_) return nullptr;
+    const Brush& t = bake();
+    std::unique_ptr<Brush> result =
+        reshape(t, 0, [](bool set, int neighbours) { return set && neighbours == 4 ? 1 : 0; });
+    setBase(*result);
+    return result.release();
+}
+
+Brush* BrushTransformer::restore() {
+    if (!saved_) return nullptr;
+    auto copy = std::make_unique<Brush>(*saved_);
+    setBase(*saved_);
+    resetMatrix();
+    return copy.release();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+class Brush;
+
+// Makes scaled, mirrored and rotated versions of the current brush without loss: it keeps the
+// brush as it became current (the base) and an accumulated 2 x 2 matrix, and resamples the base
+// anew for every result. Every operation returns a new brush owned by the caller, or null when
+// there is no base yet.
+class BrushTransformer {
+public:
+    BrushTransformer();
+    ~BrushTransformer();
+    BrushTransformer(const BrushTransformer&) = delete;
+    BrushTransformer& operator=(const BrushTransformer&) = delete;
+
+    // A brush became current from outside: it is the new base and the saved brush.
+    void set_base(const Brush& brush);
+
+    // Factors in units of 1/4096 (4096 = 1.0); negative factors mirror.
+    Brush* scale(int a, int b);
+    // angle: degrees times 65536.
+    Brush* rotate(int angle);
+    Brush* rotate90();
+    // Surrounds the transformed brush with colour on its four sides; the result is the new base.
+    Brush* outline(int colour);
+    // Removes every pixel on the transformed brush's edge; the result is the new base.
+    Brush* trim();
+    // Back to the brush as set_base received it.
+    Brush* restore();
+    // The base resampled through the matrix.
+    Brush* transform() const;
+
+    const Brush* base() const { return base_; }
+    const float* matrix() const { return m_; }
+
+private:
+    // The matrix becomes (a0 a1; a2 a3) * matrix.
+    void premultiply(float a0, float a1, float a2, float a3);
+    void resetMatrix();
+    // base := transform(), matrix := identity; answers the new base.
+    const Brush& bake();
+    // base := a copy of brush.
+    void setBase(const Brush& brush);
+
+    Brush* base_ = nullptr;
+    Brush* saved_ = nullptr;
+    float m_[4];
+};

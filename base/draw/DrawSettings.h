@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+class Brush;
+class ColorRange;
+
+// Draw modes, as kept in DrawSettings::draw_mode.
+enum DrawMode : uint8_t {
+    kModeColor = 0,
+    kModeMatte = 1,
+    kModeSmooth = 2,
+    kModeRange = 3,
+    kModeCycle = 4,
+    kModeSmooth2 = 5,
+    kModeColorize = 6,
+    kModeComplement = 7, // only in the tools' private copies, for inverted rubber bands
+    kModeSmear = 8,
+};
+
+// Fill styles of filled shapes, as kept in DrawSettings::fill_style.
+enum FillStyle : uint8_t {
+    kFillPlain = 0,
+    kFillBrushWrap = 1,
+    kFillPattern = 2,
+};
+
+// Preview levels, as kept in DrawSettings::preview_level.
+enum PreviewLevel {
+    kPreviewNone = 0,
+    kPreviewBrush = 1,      // the brush shown under the pointer
+    kPreviewRubberBand = 2, // a tool's rubber-band shape
+};
+
+// The one record of colours, brush, mode and flags shared by painter, tools, draw buffer and
+// windows. It owns its brush. A copy (for previews) shares the original's brush without owning
+// it, so it must not outlive the original's brush; setting a brush on a copy makes the copy own
+// that new brush.
+struct DrawSettings {
+    DrawSettings() = default;
+    DrawSettings(const DrawSettings& other);
+    DrawSettings& operator=(const DrawSettings& other);
+    ~DrawSettings();
+
+    Brush* brush() const { return brush_; }
+    // Deletes the previous brush (when owned) and stores brush, which this record then owns.
+    void set_brush(Brush* brush);
+    // The colour a stamp draws with: FG with the primary flag, else BG.
+    int drawing_colour() const { return primary ? fg : bg; }
+
+    int fg = 1;
+    int bg = 0;
+
+private:
+    Brush* brush_ = nullptr;
+
+public:
+    uint8_t draw_mode = kModeMatte;
+    ColorRange* range = nullptr; // the active buffer's current colour range
+    int primary = 1;             // 1 while the left button draws, 0 for the right one
+    int replace = 0;             // the whole brush rectangle counts; Matte lays it down opaque
+    int preview_level = kPreviewNone;
+    uint8_t fill_style = kFillPlain;
+
+private:
+    bool ownsBrush_ = true;
+};

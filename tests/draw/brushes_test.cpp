@@ -1,0 +1,309 @@
+#include "DrawFixtures.h"
+
+#include "base/draw/BrushCapture.h"
+#include "base/draw/BrushMaker.h"
+#include "base/draw/BrushStore.h"
+#include "base/draw/BrushTransformer.h"
+#include "base/draw/DrawSettings.h"
+#include "base/draw/Plotter.h"
+#include "palette/Palette.h"
+
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+struct Look {
+    Rows image;
+    Rows mask;
+    int hx, hy;
+    bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Look& look) {
+    for (const auto& row : look.image) os << row << " ";
+    os << "/ ";
+    for (const auto& row : look.mask) os << row << " ";
+    return os << "handle " << look.hx << "," << look.hy;
+}
+
+Look lookOf(const Brush& brush) {
+    return Look{rowsOf(*brush.image()), rowsOf(*brush.mask()), brush.handle_x(), brush.handle_y()};
+}
+
+// Looks at a brush returned by the transformer and deletes it.
+Look take(Brush* brush) {
+    EXPECT_NE(brush, nullptr);
+    if (!brush) return Look{};
+    Look look = lookOf(*brush);
+    delete brush;
+    return look;
+}
+
+} // namespace
+
+TEST(Brush, MaskFollowsTheTransparentColourAndCopiesAreDeep) {
+    auto area = areaOf({"102", "030"});
+    Palette palette(256);
+    palette.setColor(3, Color(1, 2, 3));
+    area->set_palette(&palette);
+    Brush brush(*area, 0);
+    EXPECT_EQ(brush.width(), 3);
+    EXPECT_EQ(brush.height(), 2);
+    EXPECT_EQ(lookOf(brush), (Look{{"102", "030"}, {"101", "010"}, 0, 0}));
+
+    brush.set_handle(2, -1);
+    Brush copy(brush);
+    brush.image()->set_pixel(0, 0, 9);
+    EXPECT_EQ(lookOf(copy), (Look{{"102", "030"}, {"101", "010"}, 2, -1}));
+    ASSERT_NE(copy.image()->palette(), nullptr);
+    EXPECT_EQ(copy.image()->palette()->colorAt(3), Color(1, 2, 3));
+
+    Brush empty;
+    Brush emptyCopy(empty);
+    EXPECT_EQ(emptyCopy.image(), nullptr);
+    EXPECT_EQ(emptyCopy.width(), 0);
+}
+
+TEST(BrushMaker, BuiltInBrushes) {
+    struct Case {
+        const char* name;
+        Brush* brush;
+        Look expected;
+    };
+    const Case cases[] = {
+        {"start", BrushMaker::start_brush(), {{"1"}, {"1"}, 0, 0}},
+        {"round 1", BrushMaker::round_brush(1), {{"1"}, {"1"}, 0, 0}},
+        {"round 2",
+         BrushMaker::round_brush(2),
+         {{"010", "111", "010"}, {"010", "111", "010"}, 1, 1}},
+        {"round 3",
+         BrushMaker::round_brush(3),
+         {{"00100", "01110", "11111", "01110", "00100"},
+          {"00100", "01110", "11111", "01110", "00100"},
+          2,
+          2}},
+        {"square 3x2", BrushMaker::square_brush(3, 2), {{"111", "111"}, {"111", "111"}, 1, 1}},
+        {"square 1x1", BrushMaker::square_brush(1, 1), {{"1"}, {"1"}, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
+        delete c.brush;
+    }
+}
+
+TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
+    EXPECT_DEATH(BrushMaker::round_brush(0), "Assertion failed: radius>=1, file painter, line");
+    EXPECT_DEATH(BrushMaker::square_brush(3, 0),
+                 "Assertion failed: width>=1 && height>=1, file painter, line");
+}
+
+TEST(BrushMaker, TextBrushAndHandlePositions) {
+    auto text = areaOf({"0110", "1001", "0110"});
+    Brush* brush = BrushMaker::text_brush(*text);
+    EXPECT_EQ(lookOf(*brush), (Look{{"0110", "1001", "0110"}, {"0110", "1001", "0110"}, 2, 1}));
+    delete brush;
+
+    struct Case {
+        HandlePosition position;
+        int w, h, hx, hy;
+    };
+    const Case cases[] = {
+        {HandlePosition::Center, 5, 5, 1, 1},     {HandlePosition::Center, 4, 3, 1, 0},
+        {HandlePosition::TopLeft, 4, 3, 0, 0},    {HandlePosition::TopRight, 4, 3, 3, 0},
+        {HandlePosition::BottomLeft, 4, 3, 0, 2}, {HandlePosition::BottomRight, 4, 3, 3, 2},
+    };
+    for (const Case& c : cases) {
+        Brush* b = BrushMaker::square_brush(c.w, c.h);
+        BrushMaker::set_handle_position(b, c.position);
+        EXPECT_EQ(b->handle_x(), c.hx);
+        EXPECT_EQ(b->handle_y(), c.hy);
+        delete b;
+    }
+    BrushMaker::set_handle_position(nullptr, HandlePosition::Center); // nothing happens
+}
+
+TEST(BrushStore, PressingSlotsStoresAndSwaps) {
+    DrawSettings settings;
+    BrushTransformer transformer;
+    BrushStore store(&settings, &transformer);
+    EXPECT_EQ(store.image_of(0), nullptr);
+    EXPECT_EQ(store.image_of(6), nullptr);
+    store.exchange(-1); // ignored
+    store.exchange(2);  // no current brush, empty slot: nothing
+    EXPECT_EQ(settings.brush(), nullptr);
+    EXPECT_EQ(store.image_of(2), nullptr);
+
+    settings.set_brush(BrushMaker::square_brush(2, 1));
+    Brush* first = settings.brush();
+    store.exchange(0); // empty slot: keeps the current brush, stores a copy
+    EXPECT_EQ(settings.brush(), first);
+    ASSERT_NE(store.image_of(0), nullptr);
+    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"11"}));
+
+    store.exchange(0); // again: the same brush swaps back, no visible change
+    EXPECT_EQ(lookOf(*settings.brush()), (Look{{"11"}, {"11"}, 1, 0}));
+    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"11"}));
+
+    settings.set_brush(brushOf({"22"}, {"11"}));
+    store.exchange(0); // a filled slot swaps with the current brush
+    EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"11"}));
+    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"22"}));
+    ASSERT_NE(transformer.base(), nullptr); // the brush taken out is the transformer's base
+    EXPECT_EQ(rowsOf(*transformer.base()->image()), (Rows{"11"}));
+
+    settings.set_brush(nullptr);
+    store.exchange(0); // no current brush: the stored one comes out and the slot empties
+    ASSERT_NE(settings.brush(), nullptr);
+    EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"22"}));
+    EXPECT_EQ(store.image_of(0), nullptr);
+}
+
+TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
+    auto picture = areaOf({"5555", "5125", "5355"});
+    Brush* brush = BrushCapture::rectangle(*picture, Point{2, 2}, Point{1, 1}, 5);
+    EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 0, 0}));
+    delete brush;
+
+    // A single background pixel gives an empty mask: Color stamps nothing unless Replace.
+    DrawSettings settings;
+    settings.draw_mode = kModeColor;
+    settings.fg = 7;
+    auto target = areaOf({"000"});
+    Plotter plotter(&settings, target.get());
+    settings.set_brush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5));
+    EXPECT_EQ(rowsOf(*settings.brush()->mask()), (Rows{"0"}));
+    plotter.stamp(1, 0);
+    EXPECT_EQ(rowsOf(*target), (Rows{"000"}));
+    settings.replace = 1;
+    plotter.stamp(1, 0);
+    EXPECT_EQ(rowsOf(*target), (Rows{"070"}));
+}
+
+TEST(BrushCapture, RightButtonCutsTheBrushOut) {
+    auto picture = areaOf({"5555", "5125", "5355"});
+    DrawSettings settings;
+    settings.draw_mode = kModeColor;
+    settings.bg = 5;
+    settings.primary = 0;
+    Plotter plotter(&settings, picture.get());
+    BrushTransformer transformer;
+    Brush* brush = BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
+    Rect cut = BrushCapture::make_current(plotter, brush, Point{1, 1}, &transformer);
+    EXPECT_EQ(cut, (Rect{1, 1, 3, 3}));
+    EXPECT_EQ(rowsOf(*picture), (Rows{"5555", "5555", "5555"}));
+    EXPECT_EQ(settings.brush(), brush);
+    EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 1, 1}));
+    ASSERT_NE(transformer.base(), nullptr);
+    EXPECT_EQ(lookOf(*transformer.base()), lookOf(*brush));
+
+    // The left button leaves the picture alone.
+    auto other = areaOf({"5125"});
+    settings.primary = 1;
+    Plotter left(&settings, other.get());
+    Brush* copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
+    EXPECT_TRUE(BrushCapture::make_current(left, copy, Point{1, 0}, nullptr).is_empty());
+    EXPECT_EQ(rowsOf(*other), (Rows{"5125"}));
+}
+
+TEST(BrushCapture, OutlineTakesThePixelsInsideThePolygon) {
+    auto picture = areaOf({"77777", "70777", "77777", "77777", "77777"});
+    TyList<Point> open;
+    open.append({0, 0});
+    open.append({4, 0});
+    open.append({0, 4});
+    TyList<Point> closed = open;
+    closed.append({0, 0});
+    const Look expected{{"77770", "70700", "77000", "70000", "00000"},
+                        {"11110", "10100", "11000", "10000", "00000"},
+                        0,
+                        0};
+    for (const TyList<Point>* outline : {&open, &closed}) {
+        Brush* brush = BrushCapture::outline(*picture, *outline, 0);
+        EXPECT_EQ(lookOf(*brush), expected);
+        delete brush;
+    }
+    EXPECT_EQ(BrushCapture::outline(*picture, TyList<Point>(), 0), nullptr);
+}
+
+TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
+    BrushTransformer t;
+    EXPECT_EQ(t.transform(), nullptr); // no base yet
+    EXPECT_EQ(t.scale(8192, 4096), nullptr);
+    Brush* base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
+    t.set_base(*base);
+
+    EXPECT_EQ(take(t.scale(8192, 4096)), (Look{{"112233", "445566"}, {"111100", "111111"}, 2, 0}));
+    EXPECT_EQ(take(t.scale(8192, 4096)),
+              (Look{{"111122223333", "444455556666"}, {"111111110000", "111111111111"}, 4, 0}));
+    EXPECT_EQ(take(t.restore()), lookOf(*base));
+
+    // Flip X: new column j samples base column w - j, so column 0 falls outside the base.
+    EXPECT_EQ(take(t.scale(-4096, 4096)), (Look{{"#32", "#65"}, {"001", "011"}, 2, 0}));
+    EXPECT_EQ(take(t.scale(-4096, 4096)), lookOf(*base)); // flipping twice is the identity
+    EXPECT_EQ(take(t.scale(4096, -4096)), (Look{{"###", "456"}, {"000", "111"}, 1, 2}));
+    EXPECT_EQ(take(t.scale(4096, -4096)), lookOf(*base));
+    delete base;
+}
+
+TEST(BrushTransformer, HalveAndRotateSizes) {
+    BrushTransformer t;
+    Brush* line = brushOf({"5", "6"}, {"1", "1"});
+    t.set_base(*line);
+    EXPECT_EQ(take(t.scale(2048, 4096)), (Look{{"5", "6"}, {"1", "1"}, 0, 0}));
+    delete line;
+
+    Brush* wide = BrushMaker::square_brush(5, 3);
+    t.set_base(*wide);
+    Brush* turned = t.rotate90();
+    EXPECT_EQ(turned->width(), 3);
+    EXPECT_EQ(turned->height(), 5);
+    delete turned;
+    turned = t.rotate90();
+    EXPECT_EQ(turned->width(), 5);
+    EXPECT_EQ(turned->height(), 3);
+    delete turned;
+    delete t.restore();
+    turned = t.rotate(90 << 16);
+    EXPECT_EQ(turned->width(), 3);
+    EXPECT_EQ(turned->height(), 5);
+    delete turned;
+    delete wide;
+}
+
+TEST(BrushTransformer, OutlineTrimAndRestore) {
+    BrushTransformer t;
+    Brush* dot = brushOf({"5"}, {"1"});
+    t.set_base(*dot);
+    EXPECT_EQ(take(t.outline(9)), (Look{{"090", "959", "090"}, {"010", "111", "010"}, 1, 1}));
+    // The outlined brush is the new base: doubling now samples it.
+    EXPECT_EQ(take(t.scale(8192, 4096)),
+              (Look{{"009900", "995599", "009900"}, {"001100", "111111", "001100"}, 2, 1}));
+    EXPECT_EQ(take(t.restore()), lookOf(*dot));
+    delete dot;
+
+    Brush* line = brushOf({"55555"}, {"11111"}, 2, 0);
+    t.set_base(*line);
+    EXPECT_EQ(take(t.trim()),
+              (Look{{"0000000", "0000000", "0000000"}, {"0000000", "0000000", "0000000"}, 3, 1}));
+
+    // Trim keeps the inside of a solid block.
+    Brush* block = BrushMaker::square_brush(3, 3);
+    t.set_base(*block);
+    EXPECT_EQ(take(t.trim()), (Look{{"00000", "00000", "00100", "00000", "00000"},
+                                    {"00000", "00000", "00100", "00000", "00000"},
+                                    2,
+                                    2}));
+    // Restore after a sequence gives back the brush as it was made current.
+    take(t.scale(8192, 8192));
+    take(t.rotate(30 << 16));
+    EXPECT_EQ(take(t.restore()), lookOf(*block));
+    const float* m = t.matrix();
+    EXPECT_EQ(m[0], 1.0f);
+    EXPECT_EQ(m[1], 0.0f);
+    EXPECT_EQ(m[2], 0.0f);
+    EXPECT_EQ(m[3], 1.0f);
+    delete block;
+    delete line;
+}
