@@ -151,7 +151,7 @@ bool Preferences::write(FILE* file, const PreferencesRecord& record) {
                      (c.green() >> 8) & 0xff, (c.blue() >> 8) & 0xff);
     }
     for (int r = 0; r < 8; r++) {
-        const uint8_t* p = record.pattern[r];
+        const uint8_t* p = record.pattern[r].data();
         std::fprintf(file, "pattern: %d %d %d %d %d %d %d %d %d\n", r, p[0] != 0, p[1] != 0,
                      p[2] != 0, p[3] != 0, p[4] != 0, p[5] != 0, p[6] != 0, p[7] != 0);
     }

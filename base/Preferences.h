@@ -2,6 +2,7 @@
 
 #include "palette/Palette.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,7 @@ struct PreferencesRecord {
     int min_drawarea_percent = 33;
     Palette palette;
     int max_brush_size = 10;
-    uint8_t pattern[8][8]; // [row][column], 0 or 1; the diagonal by default
+    std::array<std::array<uint8_t, 8>, 8> pattern; // [row][column], 0 or 1; the diagonal by default
 
     bool operator==(const PreferencesRecord& other) const = default;
 };
