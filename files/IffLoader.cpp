@@ -1,0 +1,35 @@
+#include "files/IffLoader.h"
+
+#include "base/DrawArea.h"
+#include "files/ColorBytes.h"
+#include "files/IlbmReader.h"
+#include "palette/Palette.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+DrawArea* IffLoader::loadPicture() {
+    try {
+        IlbmImage image;
+        if (!readIlbm(name(), image) || !image.pixels) return nullptr;
+        Palette palette(256);
+        const int count = std::min(image.colorCount, 256);
+        for (int i = 0; i < count; i++) {
+            const uint8_t* rgb = image.colorMap + 3 * i;
+            palette.setColor(i, Color(componentFromByte(rgb[0]), componentFromByte(rgb[1]),
+                                      componentFromByte(rgb[2])));
+        }
+        auto area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
+        area->set_palette(&palette);
+        return area.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool IffLoader::identify(FILE* file) {
+    char id[4];
+    return std::fread(id, 1, 4, file) == 4 && std::memcmp(id, "FORM", 4) == 0;
+}

@@ -1,0 +1,42 @@
+#include "files/IffSaver.h"
+
+#include "base/DrawArea.h"
+#include "files/ColorBytes.h"
+#include "files/IlbmWriter.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+bool IffSaver::savePicture(const DrawArea& area) {
+    try {
+        const int w = area.Width(), h = area.Height();
+        if (w <= 0 || h <= 0 || !area.pixels()) return false;
+        uint8_t colorMap[768];
+        paletteToBytes(area.palette(), colorMap);
+
+        // The writer wants rows of exactly the width; copy when the area's stride differs.
+        std::unique_ptr<uint8_t[]> packed;
+        const uint8_t* pixels = area.pixels();
+        if (area.stride() != w) {
+            packed.reset(new uint8_t[size_t(w) * h]);
+            for (int y = 0; y < h; y++)
+                std::copy_n(area.pixels() + size_t(y) * area.stride(), w,
+                            packed.get() + size_t(y) * w);
+            pixels = packed.get();
+        }
+
+        IlbmImage image;
+        image.width = w;
+        image.height = h;
+        image.depth = 8;
+        image.colorCount = 256;
+        image.pixels = pixels;
+        image.colorMap = colorMap;
+        image.grabX = 0;
+        image.grabY = 0;
+        return writeIlbm(name(), image) == 1;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

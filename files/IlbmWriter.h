@@ -1,0 +1,8 @@
+#pragma once
+
+#include "files/IlbmImage.h"
+
+// Writes image as an uncompressed IFF-ILBM file with the chunks FORM, BMHD,
+// CMAP, CAMG, GRAB and BODY. Returns 1 on success, 0 on failure; a failed
+// write leaves any previous file of that name as it was.
+int writeIlbm(const char* name, const IlbmImage& image);

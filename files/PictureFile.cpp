@@ -1,0 +1,34 @@
+#include "files/PictureFile.h"
+
+#include "base/DrawArea.h"
+#include "palette/Palette.h"
+
+#include <memory>
+#include <new>
+
+void PictureFile::setName(const char* name) {
+    hasName_ = name != nullptr;
+    name_ = name ? name : "";
+}
+
+const char* PictureFile::name() const {
+    return hasName_ ? name_.c_str() : nullptr;
+}
+
+bool PictureSaver::savePalette(const DrawArea&) {
+    return false;
+}
+
+Palette* PictureLoader::loadPalette() {
+    try {
+        std::unique_ptr<DrawArea> area(loadPicture());
+        if (!area || !area->palette()) return nullptr;
+        return new Palette(*area->palette());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool PictureLoader::identify(FILE*) {
+    return false;
+}

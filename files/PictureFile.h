@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class DrawArea;
+class Palette;
+
+// A picture file: carries the name of the file that its operations read or write.
+class PictureFile {
+public:
+    PictureFile() = default;
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+    virtual ~PictureFile() = default;
+
+    // Stores a copy of name (none when null).
+    virtual void setName(const char* name);
+    // The name given last, or null before the first setName.
+    virtual const char* name() const;
+
+private:
+    std::string name_;
+    bool hasName_ = false;
+};
+
+// Writes a picture, or only its palette, to the file of its name.
+// Failures are reported by the result; no exception leaves a saver.
+class PictureSaver : public PictureFile {
+public:
+    // Writes area's pixels and palette; true when the file was written.
+    virtual bool savePicture(const DrawArea& area) = 0;
+    // Writes only area's palette; false for formats without a palette file.
+    virtual bool savePalette(const DrawArea& area);
+};
+
+// Reads a picture, or only its palette, from the file of its name.
+// Failures are reported by the result; no exception leaves a loader.
+class PictureLoader : public PictureFile {
+public:
+    // A new area with a palette of 256 entries, owned by the caller; null on failure.
+    virtual DrawArea* loadPicture() = 0;
+    // A new palette of 256 entries, owned by the caller; null on failure. This one
+    // loads the whole picture and keeps its palette.
+    virtual Palette* loadPalette();
+    // Whether file, open and positioned at its start, is in this loader's format.
+    // Reads from file and leaves the position where it stopped.
+    virtual bool identify(FILE* file);
+};

@@ -1,0 +1,90 @@
+#include "files/RawLoader.h"
+
+#include "base/DrawArea.h"
+#include "base/Preferences.h"
+#include "files/ByteOrder.h"
+#include "palette/DefaultPalette.h"
+#include "palette/Palette.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr size_t kPaletteBytes = 768;
+
+bool readAll(FILE* f, uint8_t* p, size_t n) {
+    return std::fread(p, 1, n, f) == n;
+}
+
+} // namespace
+
+void RawLoader::setPalettePosition(int position) {
+    palettePosition_ = std::clamp(position, int(RAW_NO_PALETTE), int(RAW_PALETTE_BEHIND));
+}
+
+DrawArea* RawLoader::loadPicture(FILE* file) {
+    try {
+        if (!file || width_ <= 0 || height_ <= 0) return nullptr;
+        const uint64_t pixelCount = uint64_t(width_) * uint64_t(height_);
+        const uint64_t need = pixelCount + (palettePosition_ != RAW_NO_PALETTE ? kPaletteBytes : 0);
+        // Refuse sizes the file cannot hold before anything is allocated.
+        const int64_t left = bytesLeft(file);
+        if (pixelCount > INT_MAX || left < 0 || uint64_t(left) < need) return nullptr;
+
+        uint8_t paletteBytes[kPaletteBytes];
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[pixelCount]);
+        if (palettePosition_ == RAW_PALETTE_BEFORE && !readAll(file, paletteBytes, kPaletteBytes))
+            return nullptr;
+        if (!readAll(file, pixels.get(), pixelCount)) return nullptr;
+        if (palettePosition_ == RAW_PALETTE_BEHIND && !readAll(file, paletteBytes, kPaletteBytes))
+            return nullptr;
+
+        auto area = std::make_unique<DrawArea>(pixels.get(), width_, height_);
+        pixels.reset();
+        if (palettePosition_ != RAW_NO_PALETTE) {
+            Palette palette(paletteBytes, 256, bitsPerGun_);
+            area->set_palette(&palette);
+        } else if (preferences) {
+            Palette palette;
+            preferences->getPalette(palette);
+            area->set_palette(&palette);
+        } else {
+            Palette palette = defaultPalette();
+            area->set_palette(&palette);
+        }
+        return area.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+DrawArea* RawLoader::loadPicture() {
+    if (!name()) return nullptr;
+    FILE* file = std::fopen(name(), "rb");
+    if (!file) return nullptr;
+    std::unique_ptr<DrawArea> area(loadPicture(file));
+    if (std::fclose(file) != 0) return nullptr;
+    return area.release();
+}
+
+Palette* RawLoader::loadPalette(FILE* file) {
+    try {
+        uint8_t bytes[kPaletteBytes];
+        if (!file || !readAll(file, bytes, kPaletteBytes)) return nullptr;
+        return new Palette(bytes, 256, bitsPerGun_);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Palette* RawLoader::loadPalette() {
+    if (!name()) return nullptr;
+    FILE* file = std::fopen(name(), "rb");
+    if (!file) return nullptr;
+    std::unique_ptr<Palette> palette(loadPalette(file));
+    if (std::fclose(file) != 0) return nullptr;
+    return palette.release();
+}

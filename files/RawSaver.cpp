@@ -1,0 +1,54 @@
+#include "files/RawSaver.h"
+
+#include "base/DrawArea.h"
+#include "files/AtomicFile.h"
+#include "files/ColorBytes.h"
+
+#include <algorithm>
+#include <new>
+
+void RawSaver::setPalettePosition(int position) {
+    palettePosition_ = std::clamp(position, int(RAW_NO_PALETTE), int(RAW_PALETTE_BEHIND));
+}
+
+bool RawSaver::savePicture(const DrawArea& area) {
+    try {
+        uint8_t paletteBytes[768];
+        paletteToBytes(area.palette(), paletteBytes, bitsPerGun_);
+        AtomicFile file(name());
+        FILE* f = file.stream();
+        if (!f) return false;
+        // Unlike a plain stream write, every write is checked, so that a short
+        // one never replaces the previous file.
+        bool ok = true;
+        if (palettePosition_ == RAW_PALETTE_BEFORE)
+            ok = std::fwrite(paletteBytes, 1, 768, f) == 768;
+        const int w = area.Width(), h = area.Height();
+        const uint8_t* pixels = area.pixels();
+        if (w > 0 && h > 0 && pixels) {
+            if (area.stride() == w) {
+                ok = ok && std::fwrite(pixels, 1, size_t(w) * h, f) == size_t(w) * h;
+            } else {
+                for (int y = 0; ok && y < h; y++)
+                    ok = std::fwrite(pixels + size_t(y) * area.stride(), 1, w, f) == size_t(w);
+            }
+        }
+        if (palettePosition_ == RAW_PALETTE_BEHIND)
+            ok = ok && std::fwrite(paletteBytes, 1, 768, f) == 768;
+        return ok && file.commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool RawSaver::savePalette(const DrawArea& area) {
+    try {
+        uint8_t paletteBytes[768];
+        paletteToBytes(area.palette(), paletteBytes, bitsPerGun_);
+        AtomicFile file(name());
+        FILE* f = file.stream();
+        return f && std::fwrite(paletteBytes, 1, 768, f) == 768 && file.commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

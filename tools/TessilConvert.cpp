@@ -1,0 +1,193 @@
+// tessil-convert: converts picture files between the formats Tessil reads and
+// writes, through the program's own loaders and savers.
+
+#include "base/DrawArea.h"
+#include "files/PictureFormats.h"
+#include "files/RawLoader.h"
+#include "files/RawSaver.h"
+#include "files/UniversalLoader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kProgram = "tessil-convert";
+
+void printUsage() {
+    std::printf("usage: %s [options] input output\n"
+                "Converts a picture file into another format.\n"
+                "\n"
+                "  -f, --from FORMAT    read the input as FORMAT (default: recognise it by its\n"
+                "                       contents; raw and Targa pictures must be named)\n"
+                "  -t, --to FORMAT      write the output as FORMAT (default: by the output\n"
+                "                       file's extension)\n"
+                "  -s, --size WxH       size of raw input pictures (default 320x200)\n"
+                "  -p, --palette WHERE  raw palette position: none, before or behind the\n"
+                "                       pixels (default before)\n"
+                "  -b, --bits N         raw palette bits per gun, 6 or 8 (default 6)\n"
+                "      --out-palette WHERE, --out-bits N\n"
+                "                       the same for raw output, when it differs from the input\n"
+                "\n"
+                "Formats:",
+                kProgram);
+    for (const PictureFormat& format : pictureFormats())
+        std::printf(" %s (%s)", format.name, format.words);
+    std::printf("\n");
+}
+
+// Ends the program with a one-line message on stderr.
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    std::exit(1);
+}
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end || v < 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int parsePosition(const std::string& text) {
+    if (text == "none" || text == "0") return RAW_NO_PALETTE;
+    if (text == "before" || text == "1") return RAW_PALETTE_BEFORE;
+    if (text == "behind" || text == "after" || text == "2") return RAW_PALETTE_BEHIND;
+    fail("unknown palette position \"" + text + "\" (none, before or behind)");
+}
+
+int parseBits(const std::string& text) {
+    if (text == "6") return 6;
+    if (text == "8") return 8;
+    fail("bits per gun must be 6 or 8, not \"" + text + "\"");
+}
+
+const PictureFormat& parseFormat(const std::string& text) {
+    const PictureFormat* format = findPictureFormat(text);
+    if (!format) fail("unknown picture format \"" + text + "\"");
+    return *format;
+}
+
+struct Options {
+    const PictureFormat* from = nullptr;
+    const PictureFormat* to = nullptr;
+    int width = 320, height = 200;
+    int position = RAW_PALETTE_BEFORE, bits = 6;
+    int outPosition = -1, outBits = -1; // -1: as the input
+    std::vector<std::string> files;
+};
+
+Options parseArguments(int argc, char** argv) {
+    Options o;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            o.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            printUsage();
+            std::exit(0);
+        }
+        std::string value;
+        size_t eq = arg.find('=');
+        bool inlineValue = arg.starts_with("--") && eq != std::string::npos;
+        if (inlineValue) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        auto takeValue = [&]() {
+            if (inlineValue) return value;
+            if (i + 1 >= argc) fail("option " + arg + " needs a value");
+            return std::string(argv[++i]);
+        };
+        if (arg == "-f" || arg == "--from") {
+            std::string v = takeValue();
+            o.from = (v == "auto" || v == "universal") ? nullptr : &parseFormat(v);
+        } else if (arg == "-t" || arg == "--to") {
+            o.to = &parseFormat(takeValue());
+        } else if (arg == "-s" || arg == "--size") {
+            std::string v = takeValue();
+            size_t x = v.find_first_of("xX");
+            if (x == std::string::npos || !parseInt(v.substr(0, x), o.width) ||
+                !parseInt(v.substr(x + 1), o.height) || o.width == 0 || o.height == 0)
+                fail("size must be WIDTHxHEIGHT, not \"" + v + "\"");
+        } else if (arg == "-p" || arg == "--palette") {
+            o.position = parsePosition(takeValue());
+        } else if (arg == "-b" || arg == "--bits") {
+            o.bits = parseBits(takeValue());
+        } else if (arg == "--out-palette") {
+            o.outPosition = parsePosition(takeValue());
+        } else if (arg == "--out-bits") {
+            o.outBits = parseBits(takeValue());
+        } else {
+            fail("unknown option " + arg + " (run without arguments for help)");
+        }
+    }
+    if (o.files.size() != 2)
+        fail("needs one input and one output file (run without arguments for help)");
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage();
+        return 0;
+    }
+    Options o = parseArguments(argc, argv);
+    const std::string& input = o.files[0];
+    const std::string& output = o.files[1];
+
+    const PictureFormat* to = o.to ? o.to : pictureFormatOfFile(output);
+    if (!to) fail("cannot tell the output format from \"" + output + "\" (name one with --to)");
+
+    // One loader of every format; the universal loader tries those that recognise files.
+    std::vector<std::unique_ptr<PictureLoader>> loaders;
+    UniversalLoader universal;
+    PictureLoader* loader = &universal;
+    for (const PictureFormat& format : pictureFormats()) {
+        loaders.emplace_back(format.newLoader());
+        universal.add(loaders.back().get());
+        if (&format == o.from) loader = loaders.back().get();
+        if (auto* raw = dynamic_cast<RawLoader*>(loaders.back().get())) {
+            raw->setWidth(o.width);
+            raw->setHeight(o.height);
+            raw->setPalettePosition(o.position);
+            raw->setBitsPerGun(o.bits);
+        }
+    }
+
+    loader->setName(input.c_str());
+    if (loader == &universal && !universal.choose()) {
+        if (FILE* f = std::fopen(input.c_str(), "rb"))
+            std::fclose(f);
+        else
+            fail("cannot open " + input);
+        fail(input + ": format not recognised (name it with --from)");
+    }
+    std::unique_ptr<DrawArea> picture(loader->loadPicture());
+    if (!picture) fail("cannot load " + input);
+
+    std::unique_ptr<PictureSaver> saver(to->newSaver());
+    if (auto* raw = dynamic_cast<RawSaver*>(saver.get())) {
+        raw->setPalettePosition(o.outPosition >= 0 ? o.outPosition : o.position);
+        raw->setBitsPerGun(o.outBits >= 0 ? o.outBits : o.bits);
+    }
+    saver->setName(output.c_str());
+    if (!saver->savePicture(*picture))
+        fail(std::string("cannot save ") + output + " as " + to->name);
+    return 0;
+}
