@@ -1,0 +1,185 @@
+#include "base/DisplayedDrawArea.h"
+
+#include "base/Display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The copy clipping of DrawArea, for one axis: returns the length left and
+// moves d to where the copy lands.
+int clipSpan(int s, int& d, int n, int srcLimit, int dstLimit) {
+    long long S = s, D = d, N = n;
+    if (S < 0) {
+        N += S;
+        D -= S;
+        S = 0;
+    }
+    if (S + N >= srcLimit) N = srcLimit - S;
+    if (D < 0) {
+        S -= D;
+        N += D;
+        D = 0;
+    }
+    if (D + N >= dstLimit) N = dstLimit - D;
+    if (N <= 0) return 0;
+    d = static_cast<int>(D);
+    return static_cast<int>(N);
+}
+
+} // namespace
+
+DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : display_(display) {
+    setUp(width, height);
+    if (pixels_)
+        for (int y = 0; y < height_; ++y) std::memset(at(0, y), 0, width_);
+    wholeChanged();
+}
+
+DisplayedDrawArea::DisplayedDrawArea(const uint8_t* pixels, int width, int height, Display* display)
+    : display_(display) {
+    setUp(width, height);
+    if (pixels_) {
+        for (int y = 0; y < height_; ++y) {
+            if (pixels)
+                std::memcpy(at(0, y), pixels + static_cast<ptrdiff_t>(y) * width_, width_);
+            else
+                std::memset(at(0, y), 0, width_);
+        }
+    }
+    wholeChanged();
+}
+
+DisplayedDrawArea::~DisplayedDrawArea() = default;
+
+void DisplayedDrawArea::setUp(int width, int height) {
+    if (width <= 0 || height <= 0) width = height = 0;
+    width_ = width;
+    height_ = height;
+    stride_ = width;
+    uint8_t* memory = nullptr;
+    int pitch = width;
+    if (display_ && display_->provide_pixels(width, height, memory, pitch) && memory) {
+        pixels_ = memory;
+        stride_ = std::max(pitch, width);
+        ownsPixels_ = 0;
+    } else {
+        pixels_ = new uint8_t[static_cast<size_t>(width) * height];
+        ownsPixels_ = 1;
+    }
+    cursor_ = pixels_;
+}
+
+void DisplayedDrawArea::areaChanged(int x, int y, int width, int height) {
+    if (display_ && width > 0 && height > 0)
+        display_->area_changed(pixels_, stride_, x, y, width, height);
+}
+
+void DisplayedDrawArea::fill(int colour) {
+    DrawArea::fill(colour);
+    wholeChanged();
+}
+
+void DisplayedDrawArea::copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx,
+                                    int dy) {
+    DrawArea::copy_region(src, sx, sy, w, h, dx, dy);
+    int nw = clipSpan(sx, dx, w, src.Width(), width_);
+    int nh = clipSpan(sy, dy, h, src.Height(), height_);
+    if (nw >= 1 && nh >= 1) areaChanged(dx, dy, nw, nh);
+}
+
+void DisplayedDrawArea::copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy) {
+    copy_region(src, rect.x, rect.y, rect.width, rect.height, dx, dy);
+}
+
+void DisplayedDrawArea::scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx,
+                                    int dy, int dw, int dh) {
+    DrawArea::scaled_copy(src, sx, sy, sw, sh, dx, dy, dw, dh);
+    changed(Rect{dx, dy, dw, dh});
+}
+
+void DisplayedDrawArea::masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy,
+                                    int w, int h, int dx, int dy) {
+    DrawArea::masked_copy(src, mask, sx, sy, w, h, dx, dy);
+    int nw = clipSpan(sx, dx, w, std::min(src.Width(), mask.Width()), width_);
+    int nh = clipSpan(sy, dy, h, std::min(src.Height(), mask.Height()), height_);
+    if (nw >= 1 && nh >= 1) areaChanged(dx, dy, nw, nh);
+}
+
+void DisplayedDrawArea::set_pixel(int x, int y, int colour) {
+    DrawArea::set_pixel(x, y, colour);
+    if (display_ && inside(x, y)) display_->pixel_changed(x, y, *at(x, y));
+}
+
+void DisplayedDrawArea::invert_pixel(int x, int y) {
+    DrawArea::invert_pixel(x, y);
+    if (display_ && inside(x, y)) display_->pixel_changed(x, y, *at(x, y));
+}
+
+void DisplayedDrawArea::put_unchecked(int x, int y, int colour) {
+    DrawArea::put_unchecked(x, y, colour);
+    if (display_) display_->pixel_changed(x, y, *at(x, y));
+}
+
+void DisplayedDrawArea::set_cursor(int x, int y) {
+    DrawArea::set_cursor(x, y);
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+void DisplayedDrawArea::write_cursor(int colour) {
+    DrawArea::write_cursor(colour);
+    if (display_) display_->pixel_changed(cursorX_, cursorY_, *cursor_);
+    DrawArea::cursor_right();
+    ++cursorX_;
+}
+
+void DisplayedDrawArea::begin_changes() {
+    if (display_) display_->begin_update();
+}
+
+void DisplayedDrawArea::end_changes() {
+    if (display_) display_->end_update();
+}
+
+void DisplayedDrawArea::flip_x() {
+    DrawArea::flip_x();
+    wholeChanged();
+}
+
+void DisplayedDrawArea::flip_y() {
+    DrawArea::flip_y();
+    wholeChanged();
+}
+
+void DisplayedDrawArea::exchange_colours(int a, int b) {
+    DrawArea::exchange_colours(a, b);
+    wholeChanged();
+}
+
+void DisplayedDrawArea::replace_colour(int a, int b) {
+    DrawArea::replace_colour(a, b);
+    wholeChanged();
+}
+
+void DisplayedDrawArea::copy_except(const DrawArea& src, int colour) {
+    DrawArea::copy_except(src, colour);
+    wholeChanged();
+}
+
+void DisplayedDrawArea::fill_where(const DrawArea& src, int colour) {
+    DrawArea::fill_where(src, colour);
+    wholeChanged();
+}
+
+void DisplayedDrawArea::changed(const Rect& rect) {
+    int x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x1 > x0 && y1 > y0) areaChanged(x0, y0, x1 - x0, y1 - y0);
+}

@@ -1,0 +1,45 @@
+#include "base/store/AnimFrame.h"
+
+#include "base/Assert.h"
+#include "base/DrawArea.h"
+
+namespace {
+// Frame numbers are unique for the whole run; the first frame is number 1.
+int nextFrameNumber = 1;
+} // namespace
+
+AnimFrame::AnimFrame(const DrawArea* da) {
+    TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
+    _drawarea = new DrawArea(*da);
+    number_ = nextFrameNumber++;
+}
+
+AnimFrame::~AnimFrame() {
+    TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
+    delete _drawarea;
+}
+
+DrawArea* AnimFrame::copy_out() const {
+    TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
+    return new DrawArea(*_drawarea);
+}
+
+void AnimFrame::copy_into(DrawArea& da) const {
+    TY_ASSERT_TEXT(_drawarea->Width() == da.Width(), "_drawarea->Width() == da.Width()", "buffer");
+    TY_ASSERT_TEXT(_drawarea->Height() == da.Height(), "_drawarea->Height() == da.Height()",
+                   "buffer");
+    da.copy_region(*_drawarea, 0, 0, _drawarea->Width(), _drawarea->Height(), 0, 0);
+}
+
+void AnimFrame::store(const DrawArea* da) {
+    TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
+    TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
+    // Copy first: if the copy fails the frame keeps its old picture.
+    DrawArea* copy = new DrawArea(*da);
+    delete _drawarea;
+    _drawarea = copy;
+}
+
+void AnimFrame::set_palette(const Palette* palette) {
+    _drawarea->set_palette(palette);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+class DrawArea;
+class Palette;
+
+// One animation frame of a buffer: its own copy of the picture and a number that no other
+// frame of the run ever gets. Undo records and the views name frames by that number.
+class AnimFrame {
+public:
+    // Keeps a copy of da (pixels and palette) and takes the next frame number.
+    explicit AnimFrame(const DrawArea* da);
+    ~AnimFrame();
+    AnimFrame(const AnimFrame&) = delete;
+    AnimFrame& operator=(const AnimFrame&) = delete;
+
+    // A new copy of the frame's picture, owned by the caller.
+    DrawArea* copy_out() const;
+    // Copies the picture into da, which must have the same size.
+    void copy_into(DrawArea& da) const;
+    // The frame's picture becomes a copy of da.
+    void store(const DrawArea* da);
+    // The frame's picture takes a copy of palette.
+    void set_palette(const Palette* palette);
+
+    int number() const { return number_; }
+    const DrawArea* area() const { return _drawarea; }
+
+private:
+    DrawArea* _drawarea;
+    int number_;
+};

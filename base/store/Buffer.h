@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/TyList.h"
+#include "palette/RangeSet.h"
+
+class AnimFrame;
+class BufferObserver;
+class DrawArea;
+class Palette;
+class PictureSink;
+class PictureSource;
+struct DrawSettings;
+
+// One picture the user works on: a name, a palette, 16 colour ranges and one or more
+// animation frames. At most one buffer is active; only the active buffer draws into its
+// working area, a private copy of the current frame that is written back when the buffer is
+// deactivated or another frame is selected. A new buffer keeps the working area its
+// constructor made until it is first activated.
+//
+// The palette is the buffer's: it lives in the working area and every frame keeps a copy,
+// brought up to date whenever the working area is written back, so every frame shows it.
+//
+// The draw settings given to the constructors must outlive the buffer.
+class Buffer {
+public:
+    static constexpr int kNameLength = 127;
+
+    // A new picture of width x height filled with fill, in the preferences' default palette.
+    Buffer(DrawSettings* settings, BufferObserver* observer, int width, int height, int fill);
+    // A copy of other's current picture, palette and colour ranges, under a new name.
+    Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& other);
+    // A picture made of da, which the buffer takes.
+    Buffer(DrawSettings* settings, BufferObserver* observer, DrawArea* da);
+    // A picture read from source; not valid when it reads none.
+    Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& source);
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    // The buffer whose working area is in use, or null.
+    static Buffer* active() { return active_; }
+
+    void activate();
+    void deactivate();
+
+    // Makes frame i (0 .. frame_count() - 1) current.
+    void set_frame(int i);
+    // Makes the frame numbered n current; 1 when the buffer has it, else 0.
+    int goto_frame_number(int n);
+    int current_frame_number() const;
+    int current_frame_index() const { return _frame; }
+    int frame_count() const { return _animframes.size(); }
+    // Adds a copy of the working area as a new frame right after the current one.
+    void add_frame();
+    // Removes the current frame; nothing when it is the only one.
+    void delete_frame();
+    // The working area becomes width x height: the picture scaled (nearest neighbour) or
+    // copied to the top-left corner. Single-frame buffers only.
+    void resize(int width, int height, int scale);
+    // Appends the number of every frame to list.
+    void frame_numbers(TyList<int>& list) const;
+
+    // The palette that source reads replaces the buffer's; 0 when it reads none.
+    int load_palette(PictureSource& source);
+    bool save(PictureSink& sink) const;
+    bool save_palette(PictureSink& sink) const;
+
+    const char* name() const { return name_; }
+    RangeSet& ranges() { return ranges_; }
+    // The working area's palette; null without a working area.
+    Palette* palette() const;
+    DrawArea* working_area() const { return _drawarea; }
+    DrawSettings* settings() const { return settings_; }
+    BufferObserver* observer() const { return observer_; }
+    void set_observer(BufferObserver* observer) { observer_ = observer; }
+    int valid() const { return valid_; }
+    const AnimFrame* frame(int i) const { return _animframes[i]; }
+
+private:
+    // Shared start of every constructor.
+    Buffer(DrawSettings* settings, BufferObserver* observer);
+    void set_new_name();
+    void add_first_frame();
+    void check_frame() const;
+    // Writes the working area back into the current frame and the palette into every frame.
+    void store_working_area();
+    void tell_frame_changed();
+
+    static Buffer* active_;
+
+    RangeSet ranges_;
+    DrawSettings* settings_;
+    int valid_ = 0;
+    BufferObserver* observer_;
+    DrawArea* _drawarea = nullptr;
+    char name_[kNameLength + 1] = {};
+    int _frame = 0;
+    TyList<AnimFrame*> _animframes;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/Geometry.h"
+
+class Buffer;
+class BufferObserver;
+class Color;
+class DisplayedDrawArea;
+class DrawArea;
+class PictureSink;
+class PictureSource;
+class Plotter;
+class UndoBuffer;
+class UndoRecord;
+struct DrawSettings;
+
+// Joins the active buffer to the screen and the tools. It keeps two pictures of the current
+// frame: the working area (the buffer's own, always the committed picture) and the view
+// area, a copy that shows on the screen and that the tools draw into. A commit records undo
+// and copies the changed rectangle into the working area; anything not committed is erased
+// by copying back from the working area.
+class DrawBuffer {
+public:
+    // Takes the settings. With a buffer, activates it at the frame numbered frame_number
+    // (-1: its first frame) and builds the view.
+    DrawBuffer(UndoBuffer* undo, DrawSettings* settings, BufferObserver* view, Buffer* buffer,
+               int frame_number);
+    ~DrawBuffer();
+    DrawBuffer(const DrawBuffer&) = delete;
+    DrawBuffer& operator=(const DrawBuffer&) = delete;
+
+    // Activates buffer at the frame numbered frame_number (-1: its first frame) and rebuilds.
+    void attach(Buffer* buffer, int frame_number);
+    // Activates the buffer again and makes a new view area from its working area.
+    void rebuild();
+    // Deactivates the buffer (writing it back) and lets go of it; the view area stays.
+    void detach();
+
+    DisplayedDrawArea* view_area() const { return viewArea_; }
+    DrawArea* working_area() const { return _drawarea; }
+    Plotter* plotter() const { return plotter_; }
+    DrawSettings* settings() const { return settings_; }
+    Buffer* buffer() const { return _buffer; }
+    BufferObserver* view() const { return view_; }
+    int frame_number() const { return frameNumber_; }
+
+    // Records undo for rect and copies it from the view area into the working area.
+    void commit(Rect rect);
+    // Copies rect back from the working area, erasing what was drawn there.
+    void restore(Rect rect);
+
+    // Whole-picture changes, each one undo step.
+    void clear();
+    void flip_x();
+    void flip_y();
+    void exchange_colours(int a, int b);
+    void replace_colour(int a, int b);
+
+    // Overlays on the view area only; each shows once until hidden.
+    void show_crosshair(int x, int y);
+    void hide_crosshair();
+    void show_brush_preview(int x, int y);
+    void hide_brush_preview();
+    bool crosshair_shown() const { return crosshairShown_; }
+    bool preview_shown() const { return previewShown_; }
+
+    // Palette edits of the buffer's palette.
+    void set_colour(int index, const Color& colour);
+    void copy_colour(int from, int to);
+    void spread(int a, int b);
+    void exchange_entries(int a, int b);
+    int load_palette(PictureSource& source);
+    bool save_palette(PictureSink& sink) const;
+
+    // Puts the record's before (undo) or after (redo) snapshot into both areas.
+    void apply_undo(const UndoRecord& record);
+    void apply_redo(const UndoRecord& record);
+
+private:
+    void select_frame(int frame_number);
+    Rect whole_area() const;
+    // Commits the whole picture after op changed the view area.
+    template <typename Op> void change_all(Op op);
+    void invert_crosshair();
+
+    UndoBuffer* undo_;
+    int crossX_ = 0;
+    int crossY_ = 0;
+    bool crosshairShown_ = false;
+    Rect previewRect_ = {0, 0, 0, 0};
+    bool previewShown_ = false;
+    BufferObserver* view_;
+    Buffer* _buffer;
+    int frameNumber_ = -1;
+    DrawArea* _drawarea = nullptr;
+    DisplayedDrawArea* viewArea_ = nullptr;
+    DrawSettings* settings_;
+    Plotter* plotter_ = nullptr;
+};

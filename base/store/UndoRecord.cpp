@@ -1,0 +1,11 @@
+#include "base/store/UndoRecord.h"
+
+#include "base/DrawArea.h"
+
+UndoRecord::UndoRecord(const Rect& rect, int frame_number, DrawArea* before, DrawArea* after)
+    : rect_(rect), frameNumber_(frame_number), before_(before), after_(after) {}
+
+UndoRecord::~UndoRecord() {
+    delete before_;
+    delete after_;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/Geometry.h"
+
+class DrawArea;
+
+// One committed change: the changed rectangle of one frame, before and after.
+class UndoRecord {
+public:
+    // Takes both snapshots, which have the rectangle's size.
+    UndoRecord(const Rect& rect, int frame_number, DrawArea* before, DrawArea* after);
+    ~UndoRecord();
+    UndoRecord(const UndoRecord&) = delete;
+    UndoRecord& operator=(const UndoRecord&) = delete;
+
+    const Rect& rect() const { return rect_; }
+    int frame_number() const { return frameNumber_; }
+    const DrawArea& before() const { return *before_; }
+    const DrawArea& after() const { return *after_; }
+    // The bytes the two snapshots hold.
+    long long size() const { return 2LL * rect_.width * rect_.height; }
+
+private:
+    Rect rect_;
+    int frameNumber_;
+    DrawArea* before_;
+    DrawArea* after_;
+};

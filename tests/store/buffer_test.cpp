@@ -1,0 +1,328 @@
+#include "StoreFakes.h"
+#include "base/DrawArea.h"
+#include "base/Preferences.h"
+#include "base/draw/DrawSettings.h"
+#include "base/store/AnimFrame.h"
+#include "base/store/Buffer.h"
+#include "palette/ColorRange.h"
+#include "palette/DefaultPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+int nonameNumber(const Buffer& buffer) {
+    const char* name = buffer.name();
+    EXPECT_EQ(0, std::strncmp(name, "NONAME-", 7)) << name;
+    return std::atoi(name + 7);
+}
+
+// A buffer with frames whose pictures differ: frame i filled with colour 10 + i.
+class BufferFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buffer = std::make_unique<Buffer>(&settings, nullptr, 8, 6, 10);
+        buffer->activate();
+        for (int i = 1; i < 3; ++i) {
+            buffer->add_frame();
+            buffer->set_frame(i);
+            buffer->working_area()->fill(10 + i);
+        }
+        buffer->set_frame(0);
+    }
+    void TearDown() override { buffer.reset(); }
+
+    // The colour of pixel (0, 0) of frame i as stored.
+    int frameColour(int i) const { return buffer->frame(i)->area()->get_pixel(0, 0); }
+
+    DrawSettings settings;
+    std::unique_ptr<Buffer> buffer;
+};
+
+} // namespace
+
+TEST(Buffer, NewPicturesAreNumberedInOrderAndACopyTakesTheNext) {
+    DrawSettings settings;
+    Buffer first(&settings, nullptr, 4, 4, 0);
+    Buffer second(&settings, nullptr, 4, 4, 0);
+    Buffer copy(&settings, nullptr, second);
+    const int n = nonameNumber(first);
+    EXPECT_EQ(n + 1, nonameNumber(second));
+    EXPECT_EQ(n + 2, nonameNumber(copy));
+}
+
+TEST(Buffer, NewPictureIsFilledAndUsesThePreferencesPalette) {
+    Preferences prefs;
+    Preferences* saved = preferences;
+    preferences = &prefs;
+    DrawSettings settings;
+    Buffer buffer(&settings, nullptr, 5, 3, 7);
+    preferences = saved;
+
+    ASSERT_NE(nullptr, buffer.working_area());
+    EXPECT_EQ(5, buffer.working_area()->Width());
+    EXPECT_EQ(3, buffer.working_area()->Height());
+    EXPECT_EQ(7, buffer.working_area()->get_pixel(4, 2));
+    ASSERT_NE(nullptr, buffer.palette());
+    EXPECT_EQ(prefs.current().palette, *buffer.palette());
+    EXPECT_EQ(1, buffer.valid());
+    EXPECT_EQ(1, buffer.frame_count());
+}
+
+TEST(Buffer, FrameNumbersNeverRepeat) {
+    DrawSettings settings;
+    std::set<int> seen;
+    Buffer buffer(&settings, nullptr, 2, 2, 0);
+    buffer.activate();
+    seen.insert(buffer.current_frame_number());
+    for (int round = 0; round < 5; ++round) {
+        buffer.add_frame();
+        buffer.set_frame(buffer.current_frame_index() + 1);
+        EXPECT_TRUE(seen.insert(buffer.current_frame_number()).second);
+        buffer.delete_frame();
+    }
+    Buffer other(&settings, nullptr, 2, 2, 0);
+    EXPECT_TRUE(seen.insert(other.current_frame_number()).second);
+}
+
+TEST_F(BufferFrames, AddFrameInsertsACopyAfterTheCurrentOne) {
+    buffer->working_area()->fill(50); // not yet written back
+    buffer->add_frame();
+    EXPECT_EQ(4, buffer->frame_count());
+    EXPECT_EQ(0, buffer->current_frame_index());
+    EXPECT_EQ(50, frameColour(0));
+    EXPECT_EQ(50, frameColour(1));
+    EXPECT_EQ(11, frameColour(2));
+    EXPECT_EQ(12, frameColour(3));
+}
+
+TEST_F(BufferFrames, DeleteFrameCases) {
+    // The first of three: the former second frame becomes current at index 0.
+    const int second = buffer->frame(1)->number();
+    buffer->delete_frame();
+    EXPECT_EQ(2, buffer->frame_count());
+    EXPECT_EQ(0, buffer->current_frame_index());
+    EXPECT_EQ(second, buffer->current_frame_number());
+    EXPECT_EQ(11, buffer->working_area()->get_pixel(0, 0));
+
+    // The last one: the index moves one back.
+    buffer->set_frame(1);
+    buffer->delete_frame();
+    EXPECT_EQ(1, buffer->frame_count());
+    EXPECT_EQ(0, buffer->current_frame_index());
+    EXPECT_EQ(11, buffer->working_area()->get_pixel(0, 0));
+
+    // The only one stays.
+    const int only = buffer->current_frame_number();
+    buffer->delete_frame();
+    EXPECT_EQ(1, buffer->frame_count());
+    EXPECT_EQ(only, buffer->current_frame_number());
+}
+
+TEST_F(BufferFrames, SetFrameWritesBackAndSameIndexKeepsUnsavedChanges) {
+    buffer->working_area()->set_pixel(1, 1, 99);
+    buffer->set_frame(0); // same index: nothing written back, nothing reloaded
+    EXPECT_EQ(99, buffer->working_area()->get_pixel(1, 1));
+    EXPECT_EQ(10, buffer->frame(0)->area()->get_pixel(1, 1));
+
+    buffer->set_frame(2);
+    EXPECT_EQ(99, buffer->frame(0)->area()->get_pixel(1, 1));
+    EXPECT_EQ(12, buffer->working_area()->get_pixel(1, 1));
+    buffer->set_frame(0);
+    EXPECT_EQ(99, buffer->working_area()->get_pixel(1, 1));
+}
+
+TEST_F(BufferFrames, GotoFrameNumber) {
+    const int third = buffer->frame(2)->number();
+    EXPECT_EQ(1, buffer->goto_frame_number(third));
+    EXPECT_EQ(2, buffer->current_frame_index());
+    EXPECT_EQ(12, buffer->working_area()->get_pixel(0, 0));
+
+    EXPECT_EQ(0, buffer->goto_frame_number(third + 1000));
+    EXPECT_EQ(2, buffer->current_frame_index());
+
+    // Without a working area only the index moves.
+    buffer->deactivate();
+    EXPECT_EQ(1, buffer->goto_frame_number(buffer->frame(0)->number()));
+    EXPECT_EQ(0, buffer->current_frame_index());
+    EXPECT_EQ(nullptr, buffer->working_area());
+    buffer->activate();
+    EXPECT_EQ(10, buffer->working_area()->get_pixel(0, 0));
+}
+
+TEST_F(BufferFrames, PaletteEditsReachEveryFrame) {
+    buffer->palette()->setColor(3, Color(100, 200, 300));
+    buffer->set_frame(1);
+    EXPECT_EQ(Color(100, 200, 300), buffer->palette()->colorAt(3));
+    buffer->delete_frame();
+    EXPECT_EQ(Color(100, 200, 300), buffer->palette()->colorAt(3));
+}
+
+TEST(Buffer, OnlyOneBufferIsActive) {
+    DrawSettings settings;
+    Buffer a(&settings, nullptr, 4, 4, 1);
+    Buffer b(&settings, nullptr, 4, 4, 2);
+    a.activate();
+    EXPECT_EQ(&a, Buffer::active());
+    EXPECT_EQ(&a.ranges().current(), settings.range);
+    a.working_area()->set_pixel(0, 0, 77);
+
+    b.activate();
+    EXPECT_EQ(&b, Buffer::active());
+    EXPECT_EQ(nullptr, a.working_area());
+    EXPECT_EQ(nullptr, a.palette());
+    EXPECT_EQ(77, a.frame(0)->area()->get_pixel(0, 0));
+    EXPECT_EQ(&b.ranges().current(), settings.range);
+
+    a.activate();
+    EXPECT_EQ(77, a.working_area()->get_pixel(0, 0));
+}
+
+TEST(Buffer, DrawingIntoANewBufferBeforeItsFirstActivationIsKept) {
+    DrawSettings settings;
+    Buffer buffer(&settings, nullptr, 4, 4, 0);
+    buffer.working_area()->fill(9);
+    buffer.activate();
+    EXPECT_EQ(9, buffer.working_area()->get_pixel(3, 3));
+}
+
+TEST(Buffer, DeletingTheActiveBufferLeavesNoneActive) {
+    DrawSettings settings;
+    auto buffer = std::make_unique<Buffer>(&settings, nullptr, 4, 4, 0);
+    buffer->activate();
+    buffer.reset();
+    EXPECT_EQ(nullptr, Buffer::active());
+    EXPECT_EQ(nullptr, settings.range);
+}
+
+TEST(Buffer, ANewBufferThatGoesAwayGivesTheRangesBack) {
+    DrawSettings settings;
+    Buffer active(&settings, nullptr, 4, 4, 0);
+    active.activate();
+    auto passing = std::make_unique<Buffer>(&settings, nullptr, 4, 4, 0);
+    EXPECT_EQ(&passing->ranges().current(), settings.range);
+    passing.reset();
+    EXPECT_EQ(&active.ranges().current(), settings.range);
+}
+
+TEST(Buffer, CopyTakesPictureAndRangesButNotTheName) {
+    DrawSettings settings;
+    Buffer source(&settings, nullptr, 6, 4, 0);
+    source.activate();
+    source.working_area()->set_pixel(2, 2, 33);
+    source.ranges().range(5).set_run(0, 20, 30);
+    source.ranges().select(5);
+
+    Buffer copy(&settings, nullptr, source);
+    EXPECT_TRUE(samePixels(*source.working_area(), *copy.working_area()));
+    EXPECT_EQ(5, copy.ranges().current_number());
+    EXPECT_EQ(source.ranges().range(5), copy.ranges().range(5));
+    EXPECT_STRNE(source.name(), copy.name());
+    EXPECT_EQ(1, copy.frame_count());
+}
+
+TEST(Buffer, FromADrawAreaTakesIt) {
+    DrawSettings settings;
+    DrawArea* area = patternArea(5, 5);
+    Buffer buffer(&settings, nullptr, area);
+    EXPECT_EQ(area, buffer.working_area());
+    EXPECT_EQ(1, buffer.valid());
+    EXPECT_EQ(0, std::strncmp(buffer.name(), "NONAME-", 7));
+}
+
+TEST(Buffer, FromAPictureFile) {
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"/home/ann/pics/sunset.lbm", "sunset"},
+        {"cat.tar.gz", "cat.tar"},
+        {"plain", "plain"},
+        {"dir/.hidden", ".hidden"},
+    };
+    DrawSettings settings;
+    for (const Case& c : cases) {
+        FakeSource source(c.file, patternArea(7, 3));
+        Buffer buffer(&settings, nullptr, source);
+        EXPECT_EQ(1, buffer.valid());
+        EXPECT_STREQ(c.name, buffer.name()) << c.file;
+        EXPECT_EQ(7, buffer.working_area()->Width());
+    }
+
+    std::string longName(300, 'x');
+    FakeSource longSource(longName.c_str(), patternArea(2, 2));
+    Buffer longBuffer(&settings, nullptr, longSource);
+    EXPECT_EQ(size_t{Buffer::kNameLength}, std::strlen(longBuffer.name()));
+
+    FakeSource broken("broken.gif", nullptr);
+    Buffer none(&settings, nullptr, broken);
+    EXPECT_EQ(0, none.valid());
+    EXPECT_EQ(0, none.frame_count());
+}
+
+TEST(Buffer, ResizeCropsPadsOrScales) {
+    DrawSettings settings;
+    Buffer buffer(&settings, nullptr, patternArea(4, 4));
+    buffer.activate();
+    const Palette palette = *buffer.palette();
+
+    buffer.resize(6, 5, 0);
+    const DrawArea* area = buffer.working_area();
+    ASSERT_EQ(6, area->Width());
+    ASSERT_EQ(5, area->Height());
+    EXPECT_EQ(3 + 16 * 3, area->get_pixel(3, 3));
+    EXPECT_EQ(0, area->get_pixel(4, 0));
+    EXPECT_EQ(0, area->get_pixel(0, 4));
+    EXPECT_EQ(palette, *buffer.palette());
+
+    buffer.resize(2, 2, 0);
+    EXPECT_EQ(1 + 16, buffer.working_area()->get_pixel(1, 1));
+
+    buffer.resize(4, 4, 1); // doubled: each pixel becomes 2 x 2
+    EXPECT_EQ(0, buffer.working_area()->get_pixel(1, 1));
+    EXPECT_EQ(1, buffer.working_area()->get_pixel(2, 1));
+    EXPECT_EQ(1 + 16, buffer.working_area()->get_pixel(3, 3));
+
+    // The resized picture is what the frame holds once written back.
+    buffer.deactivate();
+    EXPECT_EQ(4, buffer.frame(0)->area()->Width());
+}
+
+TEST(Buffer, PaletteLoadAndSave) {
+    DrawSettings settings;
+    Buffer buffer(&settings, nullptr, 4, 4, 0);
+    buffer.activate();
+
+    FakeSource none("x.pal", nullptr);
+    EXPECT_EQ(0, buffer.load_palette(none));
+
+    Palette grey;
+    for (int i = 0; i < 256; ++i) grey.setColor(i, Color(i * 256, i * 256, i * 256));
+    FakeSource source("x.pal", nullptr, new Palette(grey));
+    EXPECT_EQ(1, buffer.load_palette(source));
+    EXPECT_EQ(grey, *buffer.palette());
+
+    FakeSink sink;
+    EXPECT_TRUE(buffer.save(sink));
+    EXPECT_TRUE(buffer.save_palette(sink));
+    EXPECT_TRUE(samePixels(*buffer.working_area(), *sink.picture));
+    EXPECT_EQ(grey, *sink.palette);
+}
+
+using BufferDeathTest = BufferFrames;
+
+TEST_F(BufferDeathTest, PreconditionsAreAssertions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(buffer->resize(10, 10, 0),
+                 "Assertion failed: _animframes.size\\(\\)==1, file buffer, line");
+    EXPECT_DEATH(AnimFrame frame(nullptr), "Assertion failed: da, file buffer, line");
+    DrawArea small(2, 2);
+    EXPECT_DEATH(buffer->frame(0)->copy_into(small),
+                 "Assertion failed: _drawarea->Width\\(\\) == da.Width\\(\\), file buffer, line");
+    EXPECT_DEATH(buffer->set_frame(7), "TyList: operator\\[\\] - invalid index");
+}
