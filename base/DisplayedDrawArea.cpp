@@ -5,31 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// The copy clipping of DrawArea, for one axis: returns the length left and
-// moves d to where the copy lands.
-int clipSpan(int s, int& d, int n, int srcLimit, int dstLimit) {
-    long long S = s, D = d, N = n;
-    if (S < 0) {
-        N += S;
-        D -= S;
-        S = 0;
-    }
-    if (S + N >= srcLimit) N = srcLimit - S;
-    if (D < 0) {
-        S -= D;
-        N += D;
-        D = 0;
-    }
-    if (D + N >= dstLimit) N = dstLimit - D;
-    if (N <= 0) return 0;
-    d = static_cast<int>(D);
-    return static_cast<int>(N);
-}
-
-} // namespace
-
 DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : display_(display) {
     setUp(width, height);
     if (pixels_)

@@ -9,6 +9,12 @@
 
 namespace {
 
+bool isPixelValue(int colour) {
+    return colour >= 0 && colour <= 255;
+}
+
+} // namespace
+
 // Clips one axis of a block copy: source start s, destination start d, length n,
 // against the source and destination limits. Returns the remaining length (0 when
 // nothing is left); s and d are then inside their areas. Works in 64 bits so
@@ -32,12 +38,6 @@ int clipSpan(int& s, int& d, int n, int srcLimit, int dstLimit) {
     d = static_cast<int>(D);
     return static_cast<int>(N);
 }
-
-bool isPixelValue(int colour) {
-    return colour >= 0 && colour <= 255;
-}
-
-} // namespace
 
 DrawArea::DrawArea() = default;
 

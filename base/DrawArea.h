@@ -21,6 +21,11 @@ struct Rgb {
 // mirror changes elsewhere; their order is the order of the table's slots and
 // must not change. Checked operations ignore coordinates outside the area;
 // the unchecked and cursor operations leave bounds to the caller.
+// Clips one axis of a block copy: source start s, destination start d, length n,
+// against the source and destination limits. Returns the remaining length (0 when
+// nothing is left); s and d are then inside their areas.
+int clipSpan(int& s, int& d, int n, int srcLimit, int dstLimit);
+
 class DrawArea {
 public:
     DrawArea();
