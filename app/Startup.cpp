@@ -1,9 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/CommandLinePicture.h"
 #include "app/ExitHandler.h"
+#include "app/FontTextBrushMaker.h"
 #include "app/SwitchParser.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
+#include "base/painter/Painter.h"
 #include "platform/ProgramPath.h"
 
 #include <cstdio>
@@ -66,15 +69,23 @@ static int startup(int argc, char** argv) {
 
     std::atexit(exitHandler);
 
+    painter = new Painter(std::make_unique<FontTextBrushMaker>());
+
     if (pictureName && pictureType != 0) {
         if (!knownPictureType(pictureType)) {
             std::printf("Unknown commandline switch\n");
             std::fflush(stdout);
             std::exit(1);
         }
+        // A picture that cannot be read leaves the new blank picture in the first buffer.
+        loadCommandLinePicture(*painter, pictureName, pictureType);
     }
 
-    // The interactive run is not attached yet: the start-up ends here.
+    // The application's run goes here once it exists.
+
+    delete painter;
+    painter = nullptr;
+
     exitedNormally = true;
     std::snprintf(exitMessage, sizeof exitMessage, "OK");
     return 0;

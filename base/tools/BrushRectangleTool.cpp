@@ -1,0 +1,66 @@
+// Gesture of the brush rectangle grab. The crosshair follows the pointer; the start cross marks
+// the press point. Both are drawn by inverting pixels and are removed before the capture.
+//
+// | State | Event   | Action                                                         | Next |
+// |-------|---------|----------------------------------------------------------------|------|
+// | rest  | down(p) | move the crosshair to p; invert the start cross at p; start := p | drag |
+// | drag  | down(p) | move the crosshair to p                                        | drag |
+// | drag  | up(p)   | hide the crosshair; remove the start cross; capture start..p   | rest |
+// |       |         | (both corners inside) as the current brush; right button: cut  |      |
+// |       |         | it in BG and commit; finished; show the crosshair at p         |      |
+// | rest  | up(p)   | move the crosshair to p                                        | rest |
+// | any   | cancel  | hide the crosshair; in a drag remove the start cross           | rest |
+#include "base/tools/BrushRectangleTool.h"
+
+#include "base/DisplayedDrawArea.h"
+#include "base/draw/BrushCapture.h"
+#include "base/draw/DrawSettings.h"
+#include "base/draw/Plotter.h"
+#include "base/store/DrawBuffer.h"
+
+#include <algorithm>
+
+BrushRectangleTool::~BrushRectangleTool() {
+    BrushRectangleTool::cancel();
+}
+
+void BrushRectangleTool::invertStartCross() {
+    DisplayedDrawArea& area = view();
+    ChangeBracket bracket(area);
+    for (int x = 0; x < area.Width(); ++x) area.invert_pixel(x, start_.y);
+    for (int y = 0; y < area.Height(); ++y) area.invert_pixel(start_.x, y);
+}
+
+void BrushRectangleTool::down(Point p) {
+    drawBuffer_->hide_crosshair();
+    drawBuffer_->show_crosshair(p.x, p.y);
+    if (!active_) {
+        start_ = p;
+        invertStartCross();
+        active_ = 1;
+    }
+}
+
+void BrushRectangleTool::up(Point p) {
+    drawBuffer_->hide_crosshair();
+    if (active_) {
+        invertStartCross();
+        active_ = 0;
+        const DrawSettings& s = settings();
+        Brush* brush = BrushCapture::rectangle(view(), start_, p, s.bg);
+        const Point topLeft{std::min(start_.x, p.x), std::min(start_.y, p.y)};
+        const bool cut = s.primary == 0;
+        const Rect stamped = BrushCapture::make_current(plotter(), brush, topLeft, transformer_);
+        if (cut) commit(stamped);
+        finished_ = 1;
+    }
+    drawBuffer_->show_crosshair(p.x, p.y);
+}
+
+void BrushRectangleTool::cancel() {
+    drawBuffer_->hide_crosshair();
+    if (active_) {
+        invertStartCross();
+        active_ = 0;
+    }
+}

@@ -1,0 +1,51 @@
+// Gesture of the freehand tool (the brush preview follows the pointer while no button is held):
+//
+// | State  | Event   | Action                                                  | Next   |
+// |--------|---------|---------------------------------------------------------|--------|
+// | rest   | down(p) | hide preview; drop Smear pick-up; stamp at p;           | stroke |
+// |        |         | stroke rect := stamp bounds                             |        |
+// | stroke | down(p) | hide preview; stamp at p; stroke rect grows             | stroke |
+// | stroke | up(p)   | hide preview; commit(stroke rect)                       | rest   |
+// | rest   | up(p)   | hide preview; show preview at p                         | rest   |
+// | any    | cancel  | hide preview; in a stroke restore(stroke rect)          | rest   |
+#include "base/tools/FreehandTool.h"
+
+#include "base/draw/Plotter.h"
+#include "base/draw/PointShape.h"
+#include "base/store/DrawBuffer.h"
+
+FreehandTool::~FreehandTool() {
+    FreehandTool::cancel();
+}
+
+void FreehandTool::down(Point p) {
+    drawBuffer_->hide_brush_preview();
+    if (!active_) plotter().clear_smear();
+    PointShape stamp(&plotter(), p.x, p.y);
+    const Rect bounds = stamp.bounds();
+    stamp.draw();
+    if (active_) {
+        stroke_ = stroke_.united(bounds);
+    } else {
+        stroke_ = bounds;
+        active_ = 1;
+    }
+}
+
+void FreehandTool::up(Point p) {
+    drawBuffer_->hide_brush_preview();
+    if (active_) {
+        active_ = 0;
+        commit(stroke_);
+    } else {
+        drawBuffer_->show_brush_preview(p.x, p.y);
+    }
+}
+
+void FreehandTool::cancel() {
+    drawBuffer_->hide_brush_preview();
+    if (active_) {
+        restore(stroke_);
+        active_ = 0;
+    }
+}

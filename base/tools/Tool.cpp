@@ -1,0 +1,57 @@
+#include "base/tools/Tool.h"
+
+#include "base/DisplayedDrawArea.h"
+#include "base/draw/DrawSettings.h"
+#include "base/draw/Plotter.h"
+#include "base/store/DrawBuffer.h"
+
+Tool::~Tool() = default;
+
+void Tool::set_draw_buffer(DrawBuffer* db) {
+    if (db == drawBuffer_) return;
+    cancel();
+    drawBuffer_ = db;
+}
+
+bool Tool::finished() const {
+    return false;
+}
+
+DisplayedDrawArea& Tool::view() const {
+    return *drawBuffer_->view_area();
+}
+
+Plotter& Tool::plotter() const {
+    return *drawBuffer_->plotter();
+}
+
+DrawSettings& Tool::settings() const {
+    return *drawBuffer_->settings();
+}
+
+void Tool::commit(const Rect& rect) {
+    const DisplayedDrawArea& area = view();
+    const Rect inside = Rect{0, 0, area.Width(), area.Height()}.intersected(rect.normalised());
+    if (inside.is_empty()) return;
+    drawBuffer_->commit(inside);
+}
+
+void Tool::restore(const Rect& rect) {
+    drawBuffer_->restore(rect);
+}
+
+Tool::RubberBand::RubberBand(DrawSettings& settings) : settings_(settings) {
+    settings_.preview_level = kPreviewRubberBand;
+}
+
+Tool::RubberBand::~RubberBand() {
+    settings_.preview_level = kPreviewNone;
+}
+
+Tool::ChangeBracket::ChangeBracket(DisplayedDrawArea& area) : area_(area) {
+    area_.begin_changes();
+}
+
+Tool::ChangeBracket::~ChangeBracket() {
+    area_.end_changes();
+}

@@ -1,0 +1,31 @@
+#include "gui/GuiObject.h"
+
+GuiObject::GuiObject(int x, int y, GuiObject* parent, int id)
+    : x_(x), y_(y), parent_(parent), id_(id) {
+    if (parent) {
+        window_ = parent->window();
+        parent->addChild(this);
+    }
+}
+
+GuiObject::~GuiObject() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void GuiObject::handle() {
+    // By index, so that a child may add or remove children while it is handled.
+    for (int i = 0; i < children_.size(); ++i) children_[i]->handle();
+}
+
+void GuiObject::addChild(GuiObject* child) {
+    children_.append(child);
+}
+
+void GuiObject::removeChild(GuiObject* child) {
+    for (TyIterator<GuiObject*> it(children_); it; ++it) {
+        if (*it == child) {
+            it.remove_current();
+            return;
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/TyList.h"
+
+#include <cstdint>
+#include <memory>
+
+class DrawArea;
+class Font;
+class InputScript;
+class Palette;
+class Window;
+struct ScreenRec;
+
+namespace platform {
+class VideoDevice;
+}
+
+// The one full-screen 8-bit display of a run, with its windows and the event
+// loop. The constructor opens the display (or ends the program with a message
+// when it cannot); the destructor closes it.
+class Screen {
+public:
+    // Names of the full-screen preview's modes, 256 bytes each.
+    static const char kPreviewModeNames[][256];
+
+    Screen(Font* font, int width, int height, int argc, char** argv);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    ScreenRec* screenRec() const { return rec_; }
+    int width() const;
+    int height() const;
+    platform::VideoDevice& device() const { return *device_; }
+    // 1 when the frame buffer is addressed linearly (not with "/banked").
+    int linear() const;
+
+    // The event loop: steps until the quit flag is set. With an input script
+    // the script's commands run between steps.
+    void run();
+    // One step: poll, let every window handle one message, then serve a
+    // redraw or refresh request.
+    void step();
+    void poll();
+    void quit() { quit_ = 1; }
+    bool quitRequested() const { return quit_ != 0; }
+    // Clears the quit flag (for running the loop again).
+    void clearQuit() { quit_ = 0; }
+
+    // The windows in the order in which they were opened.
+    TyComparableList<Window*>& windows() { return windows_; }
+    void addWindow(Window* window);
+    void removeWindow(Window* window);
+    void blockAllBut(Window* window);
+    void unblockAllBut(Window* window);
+    void redrawAll();
+    void refreshAll();
+    void requestRedraw() { redrawRequest_ = 1; }
+    void requestRefresh() { refreshRequest_ = 1; }
+    bool redrawRequested() const { return redrawRequest_ != 0; }
+    bool refreshRequested() const { return refreshRequest_ != 0; }
+
+    // Palette entry from 8-bit components; kept in the shadow for resume.
+    void setPaletteEntry(int index, int red, int green, int blue);
+    // The shadow's entry: three bytes red, green, blue.
+    const uint8_t* paletteEntry(int index) const;
+    void setPen(int pen, int index);
+    int pen(int pen) const;
+
+    // Hides the display (for a shell); resume shows it again as it was.
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
+    // Shows the picture alone in a 320 x 200 view until q, Escape, space or
+    // Enter; the arrow keys and 4, 6, 8, 2 scroll it by 16 pixels.
+    void preview(const DrawArea& picture, const Palette& palette);
+
+    // The tick timer: 19 ticks a second while the display is open.
+    uint32_t ticks() const;
+    bool tickPassed();
+
+    // Replaces the input script (none stops scripting).
+    void setScript(std::unique_ptr<InputScript> script);
+    bool scripted() const { return script_ != nullptr; }
+
+private:
+    bool openDisplay(int argc, char** argv);
+    bool isBiosMode() const;
+    bool setBiosMode();
+    bool setVesaMode(int width, int height, int bits);
+    void closeDisplay();
+    void installInput();
+    void removeInput();
+    int readPreviewKey();
+    [[noreturn]] void cannotOpen();
+
+    int quit_ = 0;
+    ScreenRec* rec_ = nullptr;
+    TyComparableList<Window*> windows_;
+    int redrawRequest_ = 0;
+    int refreshRequest_ = 0;
+
+    std::unique_ptr<platform::VideoDevice> device_;
+    std::unique_ptr<InputScript> script_;
+    int scriptSteps_ = 0;
+    bool idle_ = false;
+    bool suspended_ = false;
+};

@@ -1,0 +1,226 @@
+#include "gui/Window.h"
+
+#include "gui/GuiMessage.h"
+#include "gui/Screen.h"
+#include "gui/ScreenRec.h"
+#include "gui/WindowGraphics.h"
+#include "gui/WindowSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Pens in hex, '.' transparent; hotspot (0,0).
+const char* const kWindowArrowRows[16] = {
+    "AA..............", //
+    "A...............", //
+    ".A79AA..........", //
+    ".A7899AA........", //
+    "..A78999AA......", //
+    "..A7889999AA....", //
+    "...A78899999AA..", //
+    "...A78889999A...", //
+    "....A788899A....", //
+    "....A788889A....", //
+    ".....A789789A...", //
+    ".....A79AA789A..", //
+    "......AA..A789A.", //
+    "......A....A789A", //
+    "............A8A.", //
+    ".............A..", //
+};
+
+uint8_t windowArrowPixels[256];
+
+GuiImage makeWindowArrow() {
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            char c = kWindowArrowRows[y][x];
+            windowArrowPixels[y * 16 + x] =
+                c == '.' ? 0 : static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        }
+    }
+    GuiImage image;
+    image.pitch = image.height = image.visibleWidth = image.visibleHeight = 16;
+    image.pixels = windowArrowPixels;
+    return image;
+}
+
+} // namespace
+
+const GuiImage& Window::windowArrow() {
+    static const GuiImage image = makeWindowArrow();
+    return image;
+}
+
+Window::Window(Screen* screen, int width, int height, const char* title, bool openNow, int x, int y,
+               int id)
+    : GuiObject(x, y, nullptr, id), screenRec_(screen->screenRec()), pointerImage_(&windowArrow()),
+      screen_(screen) {
+    window_ = this;
+    rec_.x = x;
+    rec_.y = y;
+    rec_.width = width;
+    rec_.height = height;
+    rec_.clipRight = width - 1;
+    rec_.clipBottom = height - 1;
+    rec_.kind = title ? kWindowTitled : kWindowFramed;
+    rec_.title = title;
+    rec_.mask = kDefaultWindowMask;
+    rec_.screen = screenRec_;
+    if (openNow) {
+        if (windowOpen(&rec_) != kWindowOk) {
+            std::fputs("Can't open window\n", stderr);
+            std::exit(1);
+        }
+        open_ = 1;
+        if (!title) windowRaisedFrame(&rec_);
+        screen_->addWindow(this);
+        redraw();
+    }
+}
+
+Window::~Window() {
+    if (open_) {
+        if (screen_) screen_->removeWindow(this);
+        windowClose(&rec_);
+    }
+}
+
+void Window::close() {
+    if (open_) {
+        if (screen_) screen_->removeWindow(this);
+        windowClose(&rec_);
+    }
+    open_ = 0;
+    activeMark_ = 0;
+}
+
+void Window::openAgain() {
+    if (open_ || !screen_) return;
+    if (windowOpen(&rec_) != kWindowOk) return;
+    screen_->addWindow(this);
+    open_ = 1;
+    redraw();
+}
+
+void Window::screenClosed() {
+    freeMessages(&rec_);
+    delete[] rec_.bitmap;
+    rec_.bitmap = nullptr;
+    rec_.next = nullptr;
+    open_ = 0;
+    activeMark_ = 0;
+    screen_ = nullptr;
+}
+
+void Window::setY(int y) {
+    y_ = y;
+    rec_.y = y;
+}
+
+void Window::refresh() {
+    if (open_) windowRefresh(&rec_);
+}
+
+void Window::redraw() {
+    if (!open_) return;
+    windowFill(&rec_, 0);
+    windowDrawFrame(&rec_);
+    if (rec_.kind != kWindowTitled) windowRaisedFrame(&rec_);
+    if (windowSystem().hooks.drawGadgets) windowSystem().hooks.drawGadgets(&rec_);
+    for (int i = 0; i < redrawHooks_.size(); ++i) {
+        RedrawHook hook = redrawHooks_[i];
+        hook.function(this, hook.data);
+    }
+    refresh();
+}
+
+void Window::buttonDown(int, int, int) {}
+void Window::buttonUp(int, int, int) {}
+void Window::pointerMoved(int, int) {}
+void Window::activated() {}
+void Window::deactivated() {}
+void Window::key(int, int, int) {}
+
+void Window::setPointerImage(const GuiImage* image, int hotspotX, int hotspotY) {
+    pointerImage_ = image;
+    hotspotX_ = hotspotX;
+    hotspotY_ = hotspotY;
+}
+
+void Window::addRedrawHook(RedrawFunction function, void* data) {
+    redrawHooks_.append({function, data});
+}
+
+void Window::removeRedrawHook(RedrawFunction function, void* data) {
+    redrawHooks_.clear(RedrawHook{function, data});
+}
+
+void Window::handle() {
+    WindowSystem& ws = windowSystem();
+    bool recActive = rec_.flags & kWindowActive;
+    if (activeMark_ && !recActive) {
+        if (open_) deactivated();
+        activeMark_ = 0;
+    }
+    if (open_ && !activeMark_ && recActive) {
+        activated();
+        if (pointerImage_ && pointerImage_->pixels) {
+            GuiImage& save = ws.mouse.customSaveUnder();
+            save.pitch = pointerImage_->pitch;
+            save.height = pointerImage_->height;
+            save.visibleWidth = pointerImage_->visibleWidth;
+            save.visibleHeight = pointerImage_->visibleHeight;
+            ws.mouse.setImage(*pointerImage_, &save);
+            ws.mouse.setHotspot(hotspotX_, hotspotY_);
+        }
+        activeMark_ = 1;
+    }
+
+    GuiMessage* saved = ws.poll.current;
+    GuiMessage* message = takeMessage(&rec_);
+    if (message) {
+        ws.poll.current = message;
+        if (!isBlocked()) {
+            switch (message->messageClass) {
+            case KEY:
+                key(message->qualifier, message->keyPrefix, message->keyCode);
+                break;
+            case BUTTON_DOWN:
+                if (message->qualifier & kQualLeftButton)
+                    buttonDown(message->x, message->y, 1);
+                else if (message->qualifier & kQualRightButton)
+                    buttonDown(message->x, message->y, 2);
+                break;
+            case BUTTON_UP:
+                if (message->qualifier & kQualLeftButton)
+                    buttonUp(message->x, message->y, 1);
+                else if (message->qualifier & kQualRightButton)
+                    buttonUp(message->x, message->y, 2);
+                break;
+            case POINTER_MOVE:
+                pointerMoved(message->x, message->y);
+                break;
+            default:
+                break;
+            }
+            if (!isBlocked()) handleChildren();
+        }
+        delete message;
+    }
+    ws.poll.current = saved;
+}
+
+void Window::handleChildren() {
+    for (int i = 0; i < children_.size(); ++i) children_[i]->setVisited(false);
+    for (;;) {
+        GuiObject* next = nullptr;
+        for (int i = 0; i < children_.size() && !next; ++i)
+            if (!children_[i]->visited()) next = children_[i];
+        if (!next) return;
+        next->setVisited(true);
+        next->handle();
+    }
+}

@@ -1,0 +1,112 @@
+#include "gui/WindowSystem.h"
+
+#include "gui/Screen.h"
+
+#include <algorithm>
+
+WindowSystem& windowSystem() {
+    static WindowSystem system;
+    return system;
+}
+
+WindowHooks& windowHooks() {
+    return windowSystem().hooks;
+}
+
+// Offset o of the frame buffer lies in bank o / granularity at o mod
+// granularity from the window address; a run that passes the window's end
+// continues in the next bank.
+void WindowSystem::bankedCopy(int x, int y, uint8_t* data, int n, bool toScreen) {
+    platform::VideoDevice* dev = device;
+    int gran = display.granularity;
+    long offset = static_cast<long>(y) * display.bytesPerLine + x;
+    int bank = static_cast<int>(offset / gran);
+    int pos = static_cast<int>(offset % gran);
+    while (n > 0) {
+        dev->selectBank(bank);
+        int chunk = std::min(n, gran - pos);
+        uint8_t* window = display.frameBuffer + pos;
+        if (toScreen)
+            std::memcpy(window, data, static_cast<size_t>(chunk));
+        else
+            std::memcpy(data, window, static_cast<size_t>(chunk));
+        data += chunk;
+        n -= chunk;
+        ++bank;
+        pos = 0;
+    }
+}
+
+void WindowSystem::fillScreen(int x, int y, uint8_t colour, int n) {
+    if (display.linear) {
+        std::memset(display.frameBuffer + static_cast<ptrdiff_t>(y) * display.bytesPerLine + x,
+                    colour, static_cast<size_t>(n));
+        device->markRowsChanged(y, y + 1);
+        return;
+    }
+    BankScope scope;
+    uint8_t run[256];
+    std::memset(run, colour, sizeof run);
+    for (int done = 0; done < n;) {
+        int chunk = std::min(n - done, static_cast<int>(sizeof run));
+        writeScreen(x + done, y, run, chunk);
+        done += chunk;
+    }
+}
+
+void WindowSystem::pumpInput() {
+    if (!device) return;
+    device->pump();
+    platform::InputEvent e;
+    while (device->nextEvent(e)) {
+        ++activity;
+        switch (e.kind) {
+        case platform::InputEvent::Kind::Pointer:
+            if (mouse.installed()) {
+                mouse.callback(e.x, e.y, e.dx, e.dy, buttons_);
+            } else {
+                mouse.rawX = e.x;
+                mouse.rawY = e.y;
+            }
+            break;
+        case platform::InputEvent::Kind::Button: {
+            int bit = 1 << e.button;
+            int now = e.down ? (buttons_ | bit) : (buttons_ & ~bit);
+            bool changed = now != buttons_;
+            buttons_ = now;
+            if (mouse.installed()) mouse.callback(e.x, e.y, 0, 0, buttons_);
+            if (changed) return;
+            break;
+        }
+        case platform::InputEvent::Kind::ScanByte:
+            if (keys.installed()) keys.handleByte(e.byte);
+            break;
+        case platform::InputEvent::Kind::Quit:
+            if (owner) owner->quit();
+            break;
+        }
+    }
+}
+
+bool WindowSystem::waitForInput() {
+    if (!device) return false;
+    if (device->hasEvents()) return true;
+    int64_t ns = clock.untilNextTick();
+    int ms = static_cast<int>(ns / 1000000) + 1;
+    return device->waitForInput(std::clamp(ms, 1, 60));
+}
+
+int WindowSystem::waitKeyByte() {
+    for (;;) {
+        pumpInput();
+        if (keys.available()) return keys.next();
+        if (!waitForInput()) return -1;
+    }
+}
+
+bool WindowSystem::tickPassed() {
+    uint32_t now = clock.ticks();
+    bool passed = now != lastTickAsked;
+    lastTickAsked = now;
+    return passed;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// The program's tick timer: 19 ticks a second from a monotonic clock, counting
+// only while installed (as the PC timer interrupt did).
+class TickClock {
+public:
+    static constexpr int kTicksPerSecond = 19;
+    using Now = std::function<int64_t()>; // nanoseconds
+
+    // A clock on the system's monotonic time, or on now for tests.
+    explicit TickClock(Now now = {});
+
+    void install();
+    void remove();
+    bool installed() const { return installed_; }
+    // Ticks counted so far.
+    uint32_t ticks() const;
+    // Nanoseconds until the next tick (for waiting); 0 when not installed.
+    int64_t untilNextTick() const;
+
+private:
+    int64_t elapsed() const;
+
+    Now now_;
+    bool installed_ = false;
+    int64_t start_ = 0;       // when installed
+    int64_t accumulated_ = 0; // time counted in earlier installations
+};
+
+} // namespace platform
