@@ -1,0 +1,13 @@
+#pragma once
+
+#include "files/kit/KitImage.h"
+
+#include <cstdint>
+#include <vector>
+
+// Writes a mapped picture as GIF87a: a 256-entry global colour table (entries beyond the
+// picture's colour map are black) and one LZW image with a minimum code size of 8.
+class GifWriter {
+public:
+    static KitStatus encode(const KitImage& image, std::vector<uint8_t>& out);
+};

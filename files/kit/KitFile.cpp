@@ -1,0 +1,102 @@
+#include "files/kit/KitFile.h"
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+KitStatus readStream(std::FILE* file, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (!file) return KitStatus::failure("no file");
+    try {
+        // Grow with the data actually read, never with a size taken on trust.
+        size_t chunk = 64 * 1024;
+        for (;;) {
+            size_t old = bytes.size();
+            bytes.resize(old + chunk);
+            size_t got = std::fread(bytes.data() + old, 1, chunk, file);
+            bytes.resize(old + got);
+            if (got < chunk) break;
+            if (chunk < (size_t(16) << 20)) chunk *= 2;
+        }
+    } catch (...) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return KitStatus::failure("out of memory");
+    }
+    if (std::ferror(file)) return KitStatus::failure("read error");
+    return KitStatus::success();
+}
+
+KitStatus readPath(const char* path, std::vector<uint8_t>& bytes) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return KitStatus::failure("cannot open file");
+    KitStatus status = readStream(file, bytes);
+    if (std::fclose(file) != 0 && status) status = KitStatus::failure("read error");
+    return status;
+}
+
+namespace {
+
+std::atomic<unsigned> tempCounter{0};
+
+// The file that writing to path really changes: the target of a symbolic link.
+fs::path resolveTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path target = path;
+    for (int depth = 0; depth < 16 && fs::is_symlink(fs::symlink_status(target, ec)); ++depth) {
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+} // namespace
+
+KitStatus writePathReplacing(const char* path, std::span<const uint8_t> bytes) {
+    if (!path || !*path) return KitStatus::failure("no file name");
+    std::error_code ec;
+    fs::path target = resolveTarget(fs::path(path));
+    fs::file_status status = fs::status(target, ec);
+    bool exists = fs::exists(status);
+
+    // Devices and pipes cannot be replaced: write them directly.
+    if (exists && !fs::is_regular_file(status)) {
+        std::FILE* file = std::fopen(target.c_str(), "wb");
+        if (!file) return KitStatus::failure("cannot create file");
+        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        ok = std::fclose(file) == 0 && ok;
+        return ok ? KitStatus::success() : KitStatus::failure("write error");
+    }
+
+    fs::path dir = target.parent_path();
+    std::string base = target.filename().string();
+    std::FILE* file = nullptr;
+    fs::path temp;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temp = dir / ("." + base + ".kit" + std::to_string(tempCounter++) + ".tmp");
+        file = std::fopen(temp.c_str(), "wbx"); // never reuses an existing file
+    }
+    if (!file) return KitStatus::failure("cannot create file");
+
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && exists) fs::permissions(temp, status.permissions(), fs::perm_options::replace, ec);
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return KitStatus::failure("write error");
+    }
+    return KitStatus::success();
+}
+
+} // namespace kit

@@ -1,0 +1,84 @@
+#include "files/kit/KitImage.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+KitImage::KitImage(KitImage&& other) noexcept {
+    *this = std::move(other);
+}
+
+KitImage& KitImage::operator=(KitImage&& other) noexcept {
+    if (this == &other) return *this;
+    width = other.width;
+    height = other.height;
+    depth = other.depth;
+    colours = other.colours;
+    pixels = other.pixels;
+    green = other.green;
+    blue = other.blue;
+    colourMap = other.colourMap;
+    magic = other.magic;
+    stride = other.stride;
+    memory_ = std::move(other.memory_);
+    other.width = other.height = other.depth = other.colours = other.stride = 0;
+    other.pixels = other.green = other.blue = other.colourMap = nullptr;
+    other.magic = kFreed;
+    return *this;
+}
+
+bool KitImage::sizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
+KitStatus KitImage::allocate(int w, int h, int d, int n) {
+    free();
+    if (!sizeAllowed(w, h)) return KitStatus::failure("picture too large");
+    if ((d != 8 && d != 24) || n < 0 || n > 256 || (d == 24 && n != 0))
+        return KitStatus::failure("unsupported picture layout");
+    size_t plane = size_t(w) * size_t(h);
+    size_t planes = d == 8 ? 1 : 3;
+    size_t mapBytes = d == 8 ? 768 : 0;
+    // The kit's allocations may fail: report that instead of raising.
+    uint8_t* block = nullptr;
+    try {
+        block = new (std::nothrow) uint8_t[plane * planes + mapBytes];
+    } catch (...) {
+        block = nullptr;
+    }
+    if (!block) return KitStatus::failure("out of memory");
+    memory_.reset(block);
+    width = w;
+    height = h;
+    depth = d;
+    colours = n;
+    stride = 0;
+    pixels = block;
+    if (d == 24) {
+        green = block + plane;
+        blue = block + 2 * plane;
+    } else {
+        colourMap = block + plane;
+        std::memset(colourMap, 0, mapBytes);
+    }
+    magic = kLive;
+    return KitStatus::success();
+}
+
+void KitImage::free() {
+    memory_.reset();
+    width = height = depth = colours = stride = 0;
+    pixels = green = blue = colourMap = nullptr;
+    magic = kFreed;
+}
+
+KitStatus checkMappedImage(const KitImage& image) {
+    if (!KitImage::sizeAllowed(image.width, image.height) || !image.pixels)
+        return KitStatus::failure("no picture");
+    if (image.depth != 8) return KitStatus::failure("only 8-bit pictures can be written");
+    if (image.colours < 1 || image.colours > 256 || !image.colourMap)
+        return KitStatus::failure("bad colour map");
+    if (image.stride != 0 && image.stride < image.width) return KitStatus::failure("bad stride");
+    return KitStatus::success();
+}

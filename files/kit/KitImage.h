@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The outcome of a kit call: success, or failure with a short reason (a static text).
+class [[nodiscard]] KitStatus {
+public:
+    static KitStatus success() { return KitStatus(nullptr); }
+    static KitStatus failure(const char* reason) { return KitStatus(reason ? reason : "failed"); }
+
+    explicit operator bool() const { return reason_ == nullptr; }
+    // Why the call failed; null on success.
+    const char* reason() const { return reason_; }
+
+private:
+    explicit KitStatus(const char* reason) : reason_(reason) {}
+    const char* reason_;
+};
+
+// The picture record exchanged with the imaging kit's readers, writers and quantiser.
+//
+// Depth 8 (mapped): `pixels` holds one colour index per pixel, rows top to bottom, and
+// `colourMap` holds `colours` entries of three bytes (red, green, blue). Depth 24 (true
+// colour): `pixels`, `green` and `blue` are the red, green and blue planes, one byte per pixel
+// each, and there is no colour map. Rows of every plane follow each other `stride` bytes apart
+// (0 means `width`); the readers always produce packed rows.
+//
+// The readers and the quantiser fill a record with kit memory (magic `kLive`); `free` releases
+// it and sets magic to `kFreed`. A caller may also point the fields at memory of its own to hand
+// a picture to a writer; the record then owns nothing.
+struct KitImage {
+    static constexpr int32_t kLive = 12345;
+    static constexpr int32_t kFreed = -12345;
+    // Limits that every reader enforces before it allocates.
+    static constexpr int32_t kMaxSide = 1 << 20;
+    static constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;
+    int32_t colours = 0;
+    uint8_t* pixels = nullptr;
+    uint8_t* green = nullptr;
+    uint8_t* blue = nullptr;
+    uint8_t* colourMap = nullptr;
+    int32_t magic = 0;
+    int32_t stride = 0;
+
+    KitImage() = default;
+    KitImage(KitImage&& other) noexcept;
+    KitImage& operator=(KitImage&& other) noexcept;
+    KitImage(const KitImage&) = delete;
+    KitImage& operator=(const KitImage&) = delete;
+    ~KitImage() = default;
+
+    // True when width x height is within the kit's limits.
+    static bool sizeAllowed(int64_t width, int64_t height);
+
+    // Replaces the record by a new picture in kit memory: depth 8 gets an index plane and a
+    // colour map of `colours` entries (room for 256, all black), depth 24 three planes. Pixel
+    // bytes are left for the caller to fill. Fails on a size beyond the limits or no memory.
+    KitStatus allocate(int width, int height, int depth, int colours);
+    // Releases the kit memory and clears the fields; magic becomes kFreed.
+    void free();
+
+    int rowStride() const { return stride > 0 ? stride : width; }
+    size_t pixelCount() const { return size_t(width) * size_t(height); }
+    const uint8_t* row(int y) const { return pixels + size_t(y) * size_t(rowStride()); }
+
+private:
+    std::unique_ptr<uint8_t[]> memory_;
+};
+
+// Checks a record handed to a writer: positive size within limits, depth 8 with pixels and a
+// colour map of 1 to 256 entries.
+KitStatus checkMappedImage(const KitImage& image);
