@@ -10,6 +10,8 @@ GuiObject::GuiObject(int x, int y, GuiObject* parent, int id)
 
 GuiObject::~GuiObject() {
     if (parent_) parent_->removeChild(this);
+    // Children that outlive this object must not reach back into it.
+    for (int i = 0; i < children_.size(); ++i) children_[i]->parent_ = nullptr;
 }
 
 void GuiObject::handle() {

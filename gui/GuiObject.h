@@ -15,7 +15,7 @@ public:
     GuiObject(const GuiObject&) = delete;
     GuiObject& operator=(const GuiObject&) = delete;
 
-    // Removes itself from its parent's children.
+    // Removes itself from its parent's children; children left behind forget their parent.
     virtual ~GuiObject();
     // Handles every child, in list order.
     virtual void handle();
