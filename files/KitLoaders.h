@@ -2,9 +2,9 @@
 
 #include "files/PictureFile.h"
 
-// Loaders of the imaging kit's formats. Each recognises its own files; the
-// pictures are read through the kit's readers, which are not built in yet, so
-// loading fails for now.
+// Loaders of the imaging kit's formats. Each reads its files through its kit
+// reader; a true-colour picture is reduced to 256 colours by the kit's
+// quantiser. The palette takes the file's colour map, black beyond it.
 
 class GifLoader : public PictureLoader {
 public:
@@ -20,6 +20,7 @@ public:
     bool identify(FILE* file) override;
 };
 
+// PBM, PGM and PPM in their binary forms (P4, P5, P6).
 class PbmLoader : public PictureLoader {
 public:
     DrawArea* loadPicture() override;

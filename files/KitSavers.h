@@ -2,25 +2,30 @@
 
 #include "files/PictureFile.h"
 
-// Savers of the imaging kit's formats. The pictures are written through the
-// kit's writers, which are not built in yet, so saving fails for now. None of
-// them writes a palette file.
+// Savers of the imaging kit's formats. Each hands the picture to its kit
+// writer as 8-bit indices with a colour map of 256 entries; a failed save
+// leaves a file that was there intact. None of them writes a palette file.
 
+// GIF87a with a global colour table of 256 entries.
 class GifSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;
 };
 
+// PCX version 5, run-length encoded, with the 256-colour map at the end.
 class PcxSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;
 };
 
+// A binary greymap (P5): each pixel becomes the grey level of its colour.
 class PbmSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;
 };
 
+// An uncompressed colour-mapped Targa (type 1, 8 bits per pixel, a 24-bit map
+// of 256 entries, top-left origin), which keeps indices and palette exactly.
 class TgaSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;

@@ -1,5 +1,6 @@
 // tessil-convert: converts picture files between the formats Tessil reads and
-// writes, through the program's own loaders and savers.
+// writes (IFF-ILBM, raw, GIF, PCX, PBM/PGM/PPM and Targa), through the program's
+// own loaders and savers.
 
 #include "base/DrawArea.h"
 #include "files/PictureFormats.h"
@@ -37,7 +38,9 @@ void printUsage() {
                 kProgram);
     for (const PictureFormat& format : pictureFormats())
         std::printf(" %s (%s)", format.name, format.words);
-    std::printf("\n");
+    std::printf("\n"
+                "True-colour PCX, PPM and Targa input is reduced to 256 colours.\n"
+                "PBM output is a binary greymap (P5): the colours become grey levels.\n");
 }
 
 // Ends the program with a one-line message on stderr.
