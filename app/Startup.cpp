@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Application.h"
 #include "app/CommandLinePicture.h"
 #include "app/ExitHandler.h"
 #include "app/FontTextBrushMaker.h"
@@ -7,6 +8,7 @@
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
+#include "gui/SystemProbe.h"
 #include "platform/ProgramPath.h"
 
 #include <cstdio>
@@ -15,7 +17,9 @@
 
 static char programDir[4096] = "";
 
-const char* programDirectory() { return programDir; }
+const char* programDirectory() {
+    return programDir;
+}
 
 void setProgramDirectory(const std::string& dir) {
     std::snprintf(programDir, sizeof programDir, "%s", dir.c_str());
@@ -35,11 +39,14 @@ static void printUsage(bool helpWanted) {
         std::printf("Type tessil /h for help.\n");
 }
 
-static bool knownPictureType(char letter) { return letter && std::strchr("bgiptu", letter); }
+static bool knownPictureType(char letter) {
+    return letter && std::strchr("bgiptu", letter);
+}
 
 static int startup(int argc, char** argv) {
     std::printf("Tessil %s (%d-%d-%d)\n", "1.0 Beta 3", 1997, 3, 16);
     setProgramDirectory(platform::executableDirectory(argc > 0 ? argv[0] : nullptr));
+    systemProbe();
 
     char cfgPath[4200];
     std::snprintf(cfgPath, sizeof cfgPath, "%stessil.cfg", programDirectory());
@@ -54,10 +61,17 @@ static int startup(int argc, char** argv) {
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
         switch (c) {
         case 'h':
-        case '?': helpWanted = true; break;
-        case 'f': pictureName = switchArgument; break;
-        case 't': pictureType = switchArgument[0]; break;
-        default: break; // /b, /v and /n are for the screen layer or ignored
+        case '?':
+            helpWanted = true;
+            break;
+        case 'f':
+            pictureName = switchArgument;
+            break;
+        case 't':
+            pictureType = switchArgument[0];
+            break;
+        default:
+            break; // /b, /v and /n are for the screen layer or ignored
         }
     }
     if (helpWanted || switchIndex < argc - 1) {
@@ -81,7 +95,10 @@ static int startup(int argc, char** argv) {
         loadCommandLinePicture(*painter, pictureName, pictureType);
     }
 
-    // The application's run goes here once it exists.
+    application = new Application;
+    application->run(argc, argv);
+    delete application;
+    application = nullptr;
 
     delete painter;
     painter = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -180,9 +181,15 @@ void Window::handle() {
     }
 
     GuiMessage* saved = ws.poll.current;
-    GuiMessage* message = takeMessage(&rec_);
+    // A handler may throw (the application shows the error and goes on): the
+    // message is freed and the current message restored all the same.
+    std::unique_ptr<GuiMessage> message(takeMessage(&rec_));
+    struct RestoreCurrent {
+        GuiMessage* saved;
+        ~RestoreCurrent() { windowSystem().poll.current = saved; }
+    } restore{saved};
     if (message) {
-        ws.poll.current = message;
+        ws.poll.current = message.get();
         if (!isBlocked()) {
             switch (message->messageClass) {
             case KEY:
@@ -208,9 +215,7 @@ void Window::handle() {
             }
             if (!isBlocked()) handleChildren();
         }
-        delete message;
     }
-    ws.poll.current = saved;
 }
 
 void Window::handleChildren() {

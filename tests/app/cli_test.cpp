@@ -35,7 +35,10 @@ std::string quote(const std::string& s) {
 Outcome run(const std::vector<std::string>& args, const std::string& binary = TESSIL_BINARY) {
     fs::path dir = fs::temp_directory_path() / ("tessil-cli-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::string cmd = "cd " + quote(dir.string()) + " && " + quote(binary);
+    // The program runs on the headless display; a script with nothing in it ends the run.
+    std::ofstream(dir / "quit.script") << "steps 2\n";
+    std::string cmd = "cd " + quote(dir.string()) +
+                      " && TESSIL_VIDEO=headless TESSIL_SCRIPT=quit.script " + quote(binary);
     for (auto& a : args) cmd += " " + quote(a);
     cmd += " >out.txt 2>err.txt";
     int rc = std::system(cmd.c_str());

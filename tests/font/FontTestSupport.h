@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A glyph from rows of '#' (value ink) and '.' (0).
@@ -38,9 +39,12 @@ inline std::vector<uint8_t> tinyFontImage() {
     return tinySheet().encode();
 }
 
-// A fresh path in the test's temporary directory.
+// A fresh path in the test's temporary directory, one per process (ctest runs test cases in
+// parallel processes).
 inline std::string tempPath(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("tessil_font_" + name)).string();
+    return (std::filesystem::path(testing::TempDir()) /
+            ("tessil_font_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 inline std::string writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {

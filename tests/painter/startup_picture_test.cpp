@@ -22,7 +22,7 @@ protected:
             for (int x = 0; x < 7; ++x) picture.set_pixel(x, y, x + 10 * y);
         Palette palette;
         picture.set_palette(&palette);
-        path = ::testing::TempDir() + "tessil-startup-picture.iff";
+        path = ::testing::TempDir() + "tessil-startup-picture-" + std::to_string(getpid()) + ".iff";
         IffSaver saver;
         saver.setName(path.c_str());
         ASSERT_TRUE(saver.savePicture(picture));

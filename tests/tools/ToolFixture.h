@@ -19,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline std::ostream& operator<<(std::ostream& os, const Point& p) {
@@ -57,7 +58,9 @@ protected:
     explicit PainterFixture(int width = 24, int height = 16) : width_(width), height_(height) {}
 
     void SetUp() override {
-        const std::string path = ::testing::TempDir() + "tessil-painter-test.cfg";
+        // One file per process: ctest runs tests of several executables at once.
+        const std::string path = ::testing::TempDir() + "tessil-painter-test-" +
+                                 std::to_string(getpid()) + ".cfg";
         if (FILE* f = std::fopen(path.c_str(), "w")) {
             std::fprintf(f, "BUFFER_WIDTH: %d\nBUFFER_HEIGHT: %d\n", width_, height_);
             std::fclose(f);

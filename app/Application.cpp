@@ -1,0 +1,264 @@
+#include "app/Application.h"
+
+#include "app/AboutRequester.h"
+#include "app/CoreCommands.h"
+#include "app/ExitHandler.h"
+#include "app/KeyboardShortcuts.h"
+#include "app/MainMenu.h"
+#include "app/PictureView.h"
+#include "base/Error.h"
+#include "base/Preferences.h"
+#include "base/painter/Painter.h"
+#include "gui/Screen.h"
+#include "gui/WindowSystem.h"
+#include "gui/font/TextContext.h"
+#include "gui/gadget/GadgetRec.h"
+#include "gui/menu/MenuStrip.h"
+#include "gui/panel/PanelStack.h"
+#include "gui/panel/ToolWindow.h"
+#include "gui/requester/Requester.h"
+#include "palette/Palette.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+Application* application = nullptr;
+Screen* guiScreen = nullptr;
+PanelStack* panelStack = nullptr;
+PictureView* pictureView = nullptr;
+Requester* errorRequester = nullptr;
+Requester* infoRequester = nullptr;
+int guiPenIndices[6] = {0, 0, 0, 0, 0, 0};
+
+const int kGuiTargetColours[6][3] = {
+    {141, 141, 141}, {0, 0, 0}, {255, 255, 255}, {99, 99, 99}, {74, 91, 207}, {207, 60, 60},
+};
+
+namespace {
+
+// Which target colour (c0..c5) each of the 21 pens takes.
+constexpr int kPenColour[21] = {0, 1, 2, 3, 4, 4, 4, 2, 5, 5, 1, 1, 2, 0, 3, 1, 1, 3, 0, 0, 1};
+
+// The error requester's first line, replaced for every error.
+std::string errorText;
+const char* errorLines[] = {nullptr, "The program may now be unstable", nullptr};
+const char* const okLabels[] = {"Ok", nullptr};
+const char* const infoLines[] = {"You do not have VESA 2 with linear framebuffer",
+                                 "This program is optimized for linear framebuffer",
+                                 "so it may run very slowly without it.", nullptr};
+
+void closeScreenOnExit() {
+    if (application) application->closeScreen();
+}
+
+} // namespace
+
+void chooseGuiPens(const Palette* palette, int indices[6]) {
+    for (int t = 0; t < 6; ++t) {
+        if (!palette) {
+            indices[t] = 250 + t;
+            continue;
+        }
+        int best = 2000000, bestIndex = 0;
+        for (int i = 0; i < 256; ++i) {
+            Color c = palette->colorAt(i);
+            int dr = (c.red() >> 8) - kGuiTargetColours[t][0];
+            int dg = (c.green() >> 8) - kGuiTargetColours[t][1];
+            int db = (c.blue() >> 8) - kGuiTargetColours[t][2];
+            int d = dr * dr + dg * dg + db * db;
+            if (d < best) {
+                best = d;
+                bestIndex = i;
+            }
+        }
+        indices[t] = bestIndex;
+    }
+}
+
+void showError(const char* text) {
+    errorText = text ? text : "";
+    errorLines[0] = errorText.c_str();
+    if (!guiScreen) {
+        std::fprintf(stderr, "Error %s\n", errorText.c_str());
+        return;
+    }
+    if (!errorRequester)
+        errorRequester =
+            new Requester(guiScreen, 320, "TESSIL ERROR MESSAGE", errorLines, okLabels);
+    else
+        errorRequester->setLines(errorLines);
+    errorRequester->show();
+}
+
+void showInfo() {
+    if (!guiScreen) return;
+    if (!infoRequester)
+        infoRequester = new Requester(guiScreen, 360, "TESSIL INFO MESSAGE", infoLines, okLabels);
+    infoRequester->show();
+}
+
+Application::Application() = default;
+
+Application::~Application() {
+    close();
+    if (application == this) application = nullptr;
+}
+
+void Application::run(int argc, char** argv) {
+    open(argc, argv);
+    loop();
+    close();
+    exitedNormally = true;
+    std::snprintf(exitMessage, sizeof exitMessage, "OK");
+}
+
+void Application::open(int argc, char** argv) {
+    // The built-in font must be there and be a FONT image.
+    if (fontAttachBuiltin(&font_) != kFontOk || !font_.data ||
+        std::memcmp(font_.data, "FONT", 4) != 0) {
+        std::printf("Font file 'helv10.fnt' not found\n");
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    installFontHooks();
+    installGadgetHooks();
+    installMenuHook();
+
+    int width = preferences ? preferences->screenWidth() : 800;
+    int height = preferences ? preferences->screenHeight() : 600;
+    screen_ = std::make_unique<Screen>(&font_, width, height, argc, argv);
+    guiScreen = screen_.get();
+    closeScreenAtExit = closeScreenOnExit;
+    for (int i = 0; i < 256; ++i) screen_->setPaletteEntry(i, 0, 0, 0);
+
+    panels_ = std::make_unique<PanelStack>(screen_.get());
+    ::panelStack = panels_.get();
+
+    // The tool windows, in their order; the picture view is the only one so far.
+    view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
+    ::pictureView = view_.get();
+    ToolWindow::setKeyHandler(keyboardShortcut);
+
+    menu_ = std::make_unique<MainMenu>(view_.get());
+
+    windowSystem().mouse.show();
+
+    if (painter) {
+        painter->set_fg(31);
+        painter->set_screen_palette_hook([this](const Palette& palette, int first, int count) {
+            setPaletteEntries(palette, first, count);
+        });
+    }
+    if (preferences)
+        preferences->attachScreenRedraw([this] {
+            if (screen_) screen_->redrawAll();
+        });
+    refreshPaletteFully();
+    if (painter) painter->attach_view(view_.get());
+
+    if (!screen_->linear()) showInfo();
+}
+
+void Application::loop() {
+    if (!screen_) return;
+    for (;;) {
+        try {
+            screen_->run();
+            return;
+        } catch (OutOfMemoryError& e) {
+            showError(e.text());
+        } catch (Error& e) {
+            showError(e.text());
+        } catch (const char* text) {
+            showError(text);
+        } catch (...) {
+            showError("Unknown error");
+        }
+    }
+}
+
+void Application::close() {
+    if (!screen_) return;
+    closeScreenAtExit = nullptr;
+    // The view area goes on without a display once the view is gone.
+    if (painter) {
+        painter->set_screen_palette_hook(nullptr);
+        painter->attach_view(nullptr);
+    }
+    if (preferences) preferences->attachScreenRedraw(nullptr);
+    closeScreen();
+    delete errorRequester;
+    errorRequester = nullptr;
+    delete infoRequester;
+    infoRequester = nullptr;
+    destroyCommandRequesters();
+    destroyAbout();
+    menu_.reset();
+    view_.reset();
+    ::pictureView = nullptr;
+    panels_.reset();
+    ::panelStack = nullptr;
+    fontRelease(&font_);
+    palette_ = nullptr;
+}
+
+void Application::closeScreen() {
+    closeScreenAtExit = nullptr;
+    screen_.reset();
+    guiScreen = nullptr;
+}
+
+void Application::setPaletteEntries(const Palette& palette, int first, int count) {
+    if (!screen_) return;
+    for (int i = first; i < first + count && i < 256; ++i) {
+        if (i < 0) continue;
+        Color c = palette.colorAt(i);
+        screen_->setPaletteEntry(i, c.red() >> 8, c.green() >> 8, c.blue() >> 8);
+    }
+}
+
+bool Application::matchPens() {
+    palette_ = painter ? painter->palette() : nullptr;
+    if (palette_) setPaletteEntries(*palette_, 0, 256);
+    int chosen[6];
+    chooseGuiPens(palette_, chosen);
+    if (!palette_) {
+        auto set = [this](int index, int colour) {
+            const int* rgb = kGuiTargetColours[colour];
+            screen_->setPaletteEntry(index, rgb[0], rgb[1], rgb[2]);
+        };
+        set(0, 0);
+        for (int t = 0; t < 6; ++t) set(250 + t, t);
+    }
+    for (int pen = 0; pen < 21; ++pen) screen_->setPen(pen, chosen[kPenColour[pen]]);
+    bool changed = false;
+    for (int t = 0; t < 6; ++t) {
+        if (guiPenIndices[t] != chosen[t]) changed = true;
+        guiPenIndices[t] = chosen[t];
+    }
+    return changed;
+}
+
+void Application::refreshPalette() {
+    if (refreshing_ || !screen_) return;
+    refreshing_ = true;
+    try {
+        // The range editor, palette, animation and buffer windows update here once they exist.
+        if (matchPens())
+            screen_->redrawAll();
+        else if (view_)
+            view_->refresh();
+    } catch (...) {
+        refreshing_ = false;
+        throw;
+    }
+    refreshing_ = false;
+}
+
+void Application::refreshPaletteFully() {
+    if (!screen_) return;
+    matchPens();
+    screen_->redrawAll();
+}

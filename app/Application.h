@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gui/font/Font.h"
+
+#include <memory>
+#include <string>
+
+class MainMenu;
+class Palette;
+class PanelStack;
+class PictureView;
+class Requester;
+class Screen;
+
+// The user interface of one run: opens the screen, builds the windows and the
+// main menu, matches the GUI pens to the picture's palette and runs the event
+// loop, showing any error a command raises in the error requester.
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The whole interactive run; returns when the user has quit.
+    void run(int argc, char** argv);
+
+    // Opens the screen and builds everything up to (not including) the event
+    // loop; close() ends it. run() is open + loop + close.
+    void open(int argc, char** argv);
+    // Runs the event loop until the quit flag is set; an exception from a
+    // step is shown in the error requester and the loop goes on.
+    void loop();
+    void close();
+    // Closes the display only (the exit handler's way out after an abnormal end).
+    void closeScreen();
+
+    // The current buffer's palette to the screen, the windows that show it
+    // updated, the GUI pens matched; redraws the whole screen only when a pen
+    // changed. A call while one runs returns at once.
+    void refreshPalette();
+    // The same without the guard and always redrawing the whole screen.
+    void refreshPaletteFully();
+    // Entries first .. first + count - 1 of palette to the screen (no pen match).
+    void setPaletteEntries(const Palette& palette, int first, int count);
+
+    Screen* screen() const { return screen_.get(); }
+    PictureView* pictureView() const { return view_.get(); }
+    PanelStack* panelStack() const { return panels_.get(); }
+    const Palette* palette() const { return palette_; }
+
+private:
+    // Copies the palette into the screen's and picks the GUI pens; true when
+    // any of the six chosen entries changed.
+    bool matchPens();
+
+    const Palette* palette_ = nullptr;
+    Font font_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<PanelStack> panels_;
+    std::unique_ptr<PictureView> view_;
+    std::unique_ptr<MainMenu> menu_;
+    bool refreshing_ = false;
+};
+
+// The six palette indices the GUI pens were last matched to (c0..c5).
+extern int guiPenIndices[6];
+
+// The six target colours of the GUI pens, 8-bit red, green, blue.
+extern const int kGuiTargetColours[6][3];
+
+// Picks the entry nearest to each target colour (the lowest index among
+// equals); without a palette the fixed entries 250..255.
+void chooseGuiPens(const Palette* palette, int indices[6]);
+
+// Shows text in the error requester ("TESSIL ERROR MESSAGE"), made on first use.
+void showError(const char* text);
+// Shows the info requester about the missing linear frame buffer.
+void showInfo();
+
+// The program-wide objects of the run.
+extern Application* application;
+extern Screen* guiScreen;
+extern PanelStack* panelStack;
+extern PictureView* pictureView;
+extern Requester* errorRequester;
+extern Requester* infoRequester;

@@ -1,0 +1,269 @@
+#include "app/KeyboardShortcuts.h"
+
+#include "app/Application.h"
+#include "app/PictureView.h"
+#include "base/draw/DrawSettings.h"
+#include "base/painter/Painter.h"
+#include "gui/KeyQueue.h"
+#include "gui/WindowSystem.h"
+#include "gui/panel/PanelStack.h"
+
+namespace {
+
+constexpr uint8_t kQualShift = 0x60; // left or right Shift
+constexpr uint8_t kQualAlt = 0x06;   // Alt or AltGr
+constexpr uint8_t kQualAltGr = 0x02;
+constexpr uint8_t kLessKey = 0x56; // the key of '<', '>' and '|'
+
+const uint8_t* layoutTable() {
+    const WindowSystem& ws = windowSystem();
+    const uint8_t* desktop = ws.device ? ws.device->keyboardLayout() : nullptr;
+    return desktop ? desktop : KeyQueue::layout0();
+}
+
+// Brush handle to the other vertical edge (Alt+x) or horizontal edge (Alt+y).
+void handleToOtherEdge(bool vertical) {
+    int w = painter->brush_width(), h = painter->brush_height();
+    int x = painter->handle_x(), y = painter->handle_y();
+    if (vertical) {
+        painter->set_handle_x(x == 0 ? w - 1 : 0);
+        if (y != 0 && y != h - 1) painter->set_handle_y(0);
+    } else {
+        painter->set_handle_y(y == 0 ? h - 1 : 0);
+        if (x != 0 && x != w - 1) painter->set_handle_x(0);
+    }
+}
+
+// The toolbox's brush button: pressed again it switches between rectangle and area.
+void brushButton() {
+    static bool areaState = false;
+    ToolKind kind = painter->tool_kind();
+    if (kind == ToolKind::BrushRectangle || kind == ToolKind::BrushArea) areaState = !areaState;
+    if (areaState)
+        painter->select_brush_area();
+    else
+        painter->select_brush_rectangle();
+}
+
+void refreshPalette() {
+    if (application) application->refreshPalette();
+}
+
+void zoom(bool in) {
+    if (!pictureView) return;
+    if (in)
+        pictureView->zoomIn();
+    else
+        pictureView->zoomOut();
+}
+
+void characterKey(uint8_t qualifier, uint8_t scanCode) {
+    const uint8_t c = shortcutCharacter(qualifier, scanCode);
+    const bool alt = qualifier & kQualAlt;
+    const bool shift = qualifier & kQualShift;
+    const int scale = alt ? 2048 : 8192;
+    PictureView* view = pictureView;
+
+    if (c == '<' || (scanCode == kLessKey && (qualifier & kQualAltGr) && !shift &&
+                     c == layoutTable()[256 + kLessKey] && c != 0)) {
+        zoom(shift);
+        return;
+    }
+    switch (c) {
+    case ' ':
+        if (panelStack) {
+            if (panelStack->allHidden())
+                panelStack->showAll();
+            else
+                panelStack->hideAll();
+        }
+        break;
+    case ',':
+        painter->select_pick_color();
+        break;
+    case '-':
+        zoom(false);
+        break;
+    case '.':
+        painter->round_brush(1);
+        painter->set_draw_mode(kModeColor);
+        painter->replace_off();
+        break;
+    case '1':
+        painter->previous_frame();
+        break;
+    case '2':
+        painter->next_frame();
+        break;
+    case '8':
+        if (alt) painter->set_fg((painter->fg() + 255) % 256);
+        break;
+    case '9':
+        if (alt) painter->set_fg((painter->fg() + 1) % 256);
+        break;
+    case '>':
+    case '+':
+    case 'i':
+        zoom(true);
+        break;
+    case 'B':
+        painter->restore_brush();
+        break;
+    case 'E':
+        painter->select_filled_circle();
+        break;
+    case 'H':
+        painter->scale_brush(8192, 8192);
+        break;
+    case 'O':
+        painter->trim_brush();
+        break;
+    case 'R':
+        painter->select_filled_rectangle();
+        break;
+    case 'U':
+        painter->redo();
+        refreshPalette();
+        break;
+    case 'X':
+        painter->scale_brush(scale, 4096);
+        break;
+    case 'Y':
+        painter->scale_brush(4096, scale);
+        break;
+    case 'b':
+        brushButton();
+        break;
+    case 'd':
+        painter->select_freehand();
+        break;
+    case 'e':
+        painter->select_circle();
+        break;
+    case 'f':
+        painter->select_flood_fill();
+        break;
+    case 'h':
+        painter->scale_brush(2048, 2048);
+        break;
+    case 'j':
+        painter->swap_buffer();
+        refreshPalette();
+        break;
+    case 'k':
+        if (view) view->scrollUp();
+        break;
+    case 'l':
+        if (view) view->scrollDown();
+        break;
+    case 'm':
+        if (view) view->scrollRight();
+        break;
+    case 'n':
+        if (view) view->scrollLeft();
+        break;
+    case 'o':
+        painter->outline_brush();
+        break;
+    case 'p':
+        break; // shows the palette window's panel once it exists
+    case 'r':
+        painter->select_rectangle();
+        break;
+    case 's':
+        painter->select_connected_draw();
+        break;
+    case 'u':
+        painter->undo();
+        refreshPalette();
+        break;
+    case 'v':
+        painter->select_line();
+        break;
+    case 'x':
+        if (alt)
+            handleToOtherEdge(true);
+        else
+            painter->scale_brush(-4096, 4096);
+        break;
+    case 'y':
+        if (alt)
+            handleToOtherEdge(false);
+        else
+            painter->scale_brush(4096, -4096);
+        break;
+    case 'z':
+        painter->rotate_brush_90();
+        break;
+    default:
+        break;
+    }
+}
+
+void functionKey(uint8_t scanCode) {
+    struct ModeKey {
+        uint8_t code;
+        int mode;
+        bool replace;
+    };
+    static constexpr ModeKey kModes[] = {
+        {0x3B, kModeMatte, false},  {0x3C, kModeColor, false},    {0x3D, kModeMatte, true},
+        {0x3E, kModeSmear, false},  {0x3F, kModeRange, false},    {0x41, kModeCycle, false},
+        {0x42, kModeSmooth, false}, {0x44, kModeColorize, false},
+    };
+    if (scanCode == 0x43) { // F9
+        if (application) application->refreshPaletteFully();
+        return;
+    }
+    for (const ModeKey& k : kModes) {
+        if (k.code != scanCode) continue;
+        painter->set_draw_mode(k.mode);
+        if (k.replace)
+            painter->replace_on();
+        else
+            painter->replace_off();
+        return;
+    }
+}
+
+} // namespace
+
+uint8_t shortcutCharacter(uint8_t qualifier, uint8_t scanCode) {
+    if (scanCode & 0x80) return 0;
+    const uint8_t* layout = layoutTable();
+    uint8_t c;
+    if (qualifier & kQualShift)
+        c = layout[128 + scanCode];
+    else if (qualifier & kQualAltGr)
+        c = layout[256 + scanCode];
+    else
+        c = layout[scanCode];
+    if ((qualifier & kQualShift) && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+    return c;
+}
+
+void keyboardShortcut(uint8_t qualifier, uint8_t prefix, uint8_t scanCode) {
+    if (!painter) return;
+    PictureView* view = pictureView;
+    switch (prefix) {
+    case 0xE0:
+        if (!view) return;
+        if (scanCode == 0x48)
+            view->scrollDown(); // Up: offset y + 64
+        else if (scanCode == 0x4B)
+            view->scrollRight(); // Left: offset x + 64
+        else if (scanCode == 0x4D)
+            view->scrollLeft(); // Right: offset x - 64
+        else if (scanCode == 0x50)
+            view->scrollUp(); // Down: offset y - 64
+        return;
+    case 0xE1:
+        return;
+    case 0xFF:
+        characterKey(qualifier, scanCode);
+        return;
+    default:
+        functionKey(scanCode);
+        return;
+    }
+}

@@ -1,0 +1,230 @@
+#include "app/MainMenu.h"
+
+#include "app/AboutRequester.h"
+#include "app/CoreCommands.h"
+#include "base/draw/DrawSettings.h"
+#include "base/painter/Painter.h"
+#include "gui/menu/MenuObjects.h"
+
+#include <cstdint>
+
+namespace {
+
+// The painter's brush and frame commands, and the Tech menu's draw modes.
+enum Command : intptr_t {
+    kRestore,
+    kDoubleX,
+    kDoubleY,
+    kDoubleXY,
+    kHalfX,
+    kHalfY,
+    kHalfXY,
+    kFlipX,
+    kFlipY,
+    kRotate90,
+    kOutline,
+    kTrim,
+    kHandleCentre,
+    kHandleTopLeft,
+    kHandleTopRight,
+    kHandleBottomLeft,
+    kHandleBottomRight,
+    kNextFrame,
+    kPreviousFrame,
+    kAddFrame,
+    kDeleteFrame,
+    kTechMatte,
+    kTechColor,
+    kTechShade,
+    kTechCycle,
+    kTechSmooth,
+    kTechSmoothRange,
+    kTechColorizeRange,
+    kTechReplace,
+};
+
+void setHandle(int x, int y) {
+    painter->set_handle_x(x);
+    painter->set_handle_y(y);
+}
+
+void drawMode(int mode) {
+    painter->set_draw_mode(mode);
+}
+
+void painterCommand(GuiObject*, void* data) {
+    if (!painter) return;
+    const int w = painter->brush_width(), h = painter->brush_height();
+    switch (static_cast<Command>(reinterpret_cast<intptr_t>(data))) {
+    case kRestore:
+        painter->restore_brush();
+        break;
+    case kDoubleX:
+        painter->scale_brush(8192, 4096);
+        break;
+    case kDoubleY:
+        painter->scale_brush(4096, 8192);
+        break;
+    case kDoubleXY:
+        painter->scale_brush(8192, 8192);
+        break;
+    case kHalfX:
+        painter->scale_brush(2048, 4096);
+        break;
+    case kHalfY:
+        painter->scale_brush(4096, 2048);
+        break;
+    case kHalfXY:
+        painter->scale_brush(2048, 2048);
+        break;
+    case kFlipX:
+        painter->scale_brush(-4096, 4096);
+        break;
+    case kFlipY:
+        painter->scale_brush(4096, -4096);
+        break;
+    case kRotate90:
+        painter->rotate_brush_90();
+        break;
+    case kOutline:
+        painter->outline_brush();
+        break;
+    case kTrim:
+        painter->trim_brush();
+        break;
+    case kHandleCentre:
+        setHandle(w / 2, h / 2);
+        break;
+    case kHandleTopLeft:
+        setHandle(0, 0);
+        break;
+    case kHandleTopRight:
+        setHandle(w - 1, 0);
+        break;
+    case kHandleBottomLeft:
+        setHandle(0, h - 1);
+        break;
+    case kHandleBottomRight:
+        setHandle(w - 1, h - 1);
+        break;
+    case kNextFrame:
+        painter->next_frame();
+        break;
+    case kPreviousFrame:
+        painter->previous_frame();
+        break;
+    case kAddFrame:
+        painter->add_frame();
+        break;
+    case kDeleteFrame:
+        painter->delete_frame();
+        break;
+    case kTechMatte:
+        drawMode(kModeMatte);
+        break;
+    case kTechColor:
+        drawMode(kModeColor);
+        break;
+    case kTechShade:
+        drawMode(kModeSmooth);
+        break;
+    case kTechCycle:
+        drawMode(kModeCycle);
+        break;
+    case kTechSmooth:
+        drawMode(kModeSmooth);
+        break;
+    case kTechSmoothRange:
+        drawMode(kModeSmooth2);
+        break;
+    case kTechColorizeRange:
+        drawMode(kModeColorize);
+        break;
+    case kTechReplace:
+        if (painter->replace())
+            painter->replace_off();
+        else
+            painter->replace_on();
+        break;
+    }
+}
+
+void* commandData(Command c) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(c));
+}
+
+} // namespace
+
+MainMenu::MainMenu(Window* view) : strip_(std::make_unique<MenuStripObject>(view)) {
+    MenuObject* menu = nullptr;
+    auto addMenu = [&](const char* title) {
+        auto m = std::make_unique<MenuObject>(strip_.get(), title);
+        menu = m.get();
+        objects_.push_back(std::move(m));
+    };
+    auto add = [&](const char* label, GuiObject::Action action, void* data,
+                   const char* shortcut = nullptr) {
+        auto item = std::make_unique<MenuItemObject>(menu, label, shortcut);
+        item->setAction(action, data);
+        objects_.push_back(std::move(item));
+    };
+    auto separator = [&] { objects_.push_back(std::make_unique<MenuItemObject>(menu, nullptr)); };
+    auto command = [&](const char* label, Command c) {
+        add(label, painterCommand, commandData(c));
+    };
+
+    addMenu("File");
+    add("Load", loadPictureCommand, nullptr, "L");
+    add("Save", savePictureCommand, nullptr, "S");
+    separator();
+    add("DOS", dosShellCommand, nullptr);
+    add("Quit", quitRequestCommand, nullptr);
+    separator();
+    add("About", aboutCommand, nullptr);
+
+    addMenu("Brush");
+    command("Restore", kRestore);
+    separator();
+    command("Double X", kDoubleX);
+    command("Double Y", kDoubleY);
+    command("Double XY", kDoubleXY);
+    separator();
+    command("Half X", kHalfX);
+    command("Half Y", kHalfY);
+    command("Half XY", kHalfXY);
+    separator();
+    command("Flip X", kFlipX);
+    command("Flip Y", kFlipY);
+    separator();
+    command("Rotate 90", kRotate90);
+    separator();
+    command("Outline", kOutline);
+    command("Trim", kTrim);
+    separator();
+    command("Handle Center", kHandleCentre);
+    command("Handle Top-Left", kHandleTopLeft);
+    command("Handle Top-Right", kHandleTopRight);
+    command("Handle Bottom-Left", kHandleBottomLeft);
+    command("Handle Bottom-Right", kHandleBottomRight);
+
+    addMenu("Anim");
+    command("Next Frame", kNextFrame);
+    command("Previous Frame", kPreviousFrame);
+    separator();
+    command("Add Frame", kAddFrame);
+    command("Delete Frame", kDeleteFrame);
+
+    addMenu("Tech");
+    command("Matte", kTechMatte);
+    command("Color", kTechColor);
+    command("Shade", kTechShade);
+    command("Cycle", kTechCycle);
+    command("Smooth", kTechSmooth);
+    command("Smooth Range", kTechSmoothRange);
+    command("Colorize Range", kTechColorizeRange);
+    command("Replace", kTechReplace);
+}
+
+MainMenu::~MainMenu() {
+    while (!objects_.empty()) objects_.pop_back();
+}

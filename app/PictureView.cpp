@@ -1,0 +1,342 @@
+#include "app/PictureView.h"
+
+#include "app/Application.h"
+#include "app/KeyboardShortcuts.h"
+#include "base/Assert.h"
+#include "base/DisplayedDrawArea.h"
+#include "base/Preferences.h"
+#include "base/draw/DrawSettings.h"
+#include "base/painter/Painter.h"
+#include "base/store/DrawBuffer.h"
+#include "gui/GuiMessage.h"
+#include "gui/Screen.h"
+#include "gui/WindowSystem.h"
+#include "gui/panel/PanelStack.h"
+
+#include <algorithm>
+#include <cstring>
+
+int viewZoom = 256;
+
+namespace {
+
+constexpr int kCrossSize = 32;
+constexpr int kCrossCentre = 15;
+// The pens of each arm, read from the centre outwards (after the 3-pixel gap).
+constexpr uint8_t kArmPens[14] = {10, 10, 8, 10, 8, 10, 8, 10, 10, 10, 10, 8, 8, 8};
+
+uint8_t crossPixels[kCrossSize * kCrossSize];
+
+GuiImage makeCrosshair() {
+    std::memset(crossPixels, 0, sizeof crossPixels);
+    for (int i = 0; i < 14; ++i) {
+        int near = kCrossCentre - 2 - i, far = kCrossCentre + 2 + i;
+        crossPixels[near * kCrossSize + kCrossCentre] = kArmPens[i]; // up
+        crossPixels[far * kCrossSize + kCrossCentre] = kArmPens[i];  // down
+        crossPixels[kCrossCentre * kCrossSize + near] = kArmPens[i]; // left
+        crossPixels[kCrossCentre * kCrossSize + far] = kArmPens[i];  // right
+    }
+    GuiImage image;
+    image.pitch = image.height = image.visibleWidth = image.visibleHeight = kCrossSize;
+    image.pixels = crossPixels;
+    return image;
+}
+
+} // namespace
+
+const GuiImage& PictureView::crosshair() {
+    static const GuiImage image = makeCrosshair();
+    return image;
+}
+
+PictureView::PictureView(Screen* screen, PanelStack* panels)
+    : Window(screen, screen->width(), screen->height(), nullptr, true, 0, 0, -1), panels_(panels) {
+    rec_.mask |= kMaskButtons | (1 << 6) | kMaskPointerMove;
+    setPointerImage(&crosshair(), kCrossCentre, kCrossCentre);
+    redraw();
+}
+
+PictureView::~PictureView() = default;
+
+int PictureView::viewAreaWidth() const {
+    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    return area ? area->Width() : 0;
+}
+
+int PictureView::viewAreaHeight() const {
+    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    return area ? area->Height() : 0;
+}
+
+int PictureView::visibleHeight() const {
+    int v = rec_.height - (panels_ ? panels_->panelAreaHeight() : 0);
+    return std::clamp(v, 0, rec_.height);
+}
+
+int PictureView::pictureX(int x) const {
+    return ((x - offsetX_) * 256) / viewZoom;
+}
+
+int PictureView::pictureY(int y) const {
+    return ((y - offsetY_) * 256) / viewZoom;
+}
+
+// ---- Window
+
+void PictureView::redraw() {
+    if (!open_ || !rec_.bitmap) return;
+    fillPattern(0, 0, rec_.width, rec_.height);
+    refresh();
+}
+
+// The backdrop: pixel (i, j) is GUI pen 1 where the preferences' pattern cell
+// (j mod 8, i mod 8) is set, else pen 2.
+void PictureView::fillPattern(int x0, int y0, int x1, int y1) {
+    const WindowSystem& ws = windowSystem();
+    const uint8_t on = ws.pens[1], off = ws.pens[2];
+    static const PreferencesRecord defaults;
+    const PreferencesRecord& prefs = preferences ? preferences->current() : defaults;
+    for (int j = y0; j < y1; ++j) {
+        uint8_t* row = rec_.bitmap + static_cast<size_t>(j) * rec_.width;
+        for (int i = x0; i < x1; ++i) row[i] = prefs.pattern[j % 8][i % 8] ? on : off;
+    }
+}
+
+// The bitmap holds the picture where it was last shown: the band gets the backdrop back first.
+void PictureView::copyBand(int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    fillPattern(x0, y0, x1, y1);
+    windowRefreshRect(&rec_, x0, y0, x1 - x0, y1 - y0);
+}
+
+void PictureView::refresh() {
+    if (!open_ || !rec_.bitmap) return;
+    const int w = rec_.width, v = visibleHeight(), m = magnification();
+    const int right = offsetX_ + viewAreaWidth() * m, bottom = offsetY_ + viewAreaHeight() * m;
+    const int colLeft = std::clamp(offsetX_, 0, w), colRight = std::clamp(right, 0, w);
+    // The backdrop round the picture: left, right, top and bottom bands.
+    copyBand(0, 0, std::min(offsetX_, w), v);
+    copyBand(std::clamp(right, 0, w), 0, w, v);
+    copyBand(colLeft, 0, colRight, std::min(offsetY_, v));
+    copyBand(colLeft, std::clamp(bottom, 0, v), colRight, v);
+    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    if (area && area->Width() > 0 && area->Height() > 0)
+        paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height());
+}
+
+void PictureView::noteColours(int oldFg, int oldBg) {
+    if (painter->fg() != oldFg) fgChanged_ = true;
+    if (painter->bg() != oldBg) bgChanged_ = true;
+}
+
+// The colour displays of the toolbox and the palette window follow the
+// painter's colours; until those windows exist the flags are only cleared.
+void PictureView::updateColourDisplays() {
+    fgChanged_ = false;
+    bgChanged_ = false;
+}
+
+// After a one-shot tool the painter went back to freehand drawing.
+void PictureView::toolFinished(int finished) {
+    if (!finished) return;
+    painter->set_draw_mode(kModeMatte);
+    painter->replace_off();
+}
+
+void PictureView::buttonDown(int x, int y, int button) {
+    if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
+    pointerX_ = x;
+    pointerY_ = y;
+    int finished = 0;
+    if (button == 1) {
+        buttonHeld_ = 1;
+        finished = painter->left_down(pictureX(x), pictureY(y));
+    } else if (button == 2) {
+        buttonHeld_ = 2;
+        finished = painter->right_down(pictureX(x), pictureY(y));
+    }
+    pressX_ = x;
+    pressY_ = y;
+    noteColours(fg, bg);
+    toolFinished(finished);
+}
+
+void PictureView::buttonUp(int x, int y, int) {
+    if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
+    pointerX_ = x;
+    pointerY_ = y;
+    buttonHeld_ = 0;
+    int finished = painter->up_or_move(pictureX(x), pictureY(y));
+    noteColours(fg, bg);
+    updateColourDisplays();
+    toolFinished(finished);
+}
+
+void PictureView::pointerMoved(int x, int y) {
+    if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
+    pointerX_ = x;
+    pointerY_ = y;
+    int px = pictureX(x), py = pictureY(y);
+    int finished = 0;
+    bool atPress = x == pressX_ && y == pressY_;
+    if (buttonHeld_ == 1) {
+        if (!atPress) finished = painter->left_down(px, py);
+    } else if (buttonHeld_ == 2) {
+        if (!atPress) finished = painter->right_down(px, py);
+    } else {
+        finished = painter->up_or_move(px, py);
+        noteColours(fg, bg);
+        updateColourDisplays();
+        toolFinished(finished);
+        return;
+    }
+    noteColours(fg, bg);
+    toolFinished(finished);
+}
+
+void PictureView::activated() {}
+
+void PictureView::deactivated() {
+    if (painter) painter->cancel();
+}
+
+void PictureView::key(int qualifier, int prefix, int scanCode) {
+    keyboardShortcut(static_cast<uint8_t>(qualifier), static_cast<uint8_t>(prefix),
+                     static_cast<uint8_t>(scanCode));
+}
+
+// ---- Display
+
+// The view area keeps its own pixels: the memory is then freed with the area.
+bool PictureView::provide_pixels(int, int, uint8_t*&, int&) {
+    return false;
+}
+
+void PictureView::fillMagnified(int x, int y, int colour) {
+    const int m = magnification();
+    int x0 = x * m + offsetX_, y0 = y * m + offsetY_;
+    int x1 = std::min(x0 + m, rec_.width), y1 = std::min(y0 + m, visibleHeight());
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int j = y0; j < y1; ++j)
+        std::memset(rec_.bitmap + static_cast<size_t>(j) * rec_.width + x0, colour, x1 - x0);
+    windowRefreshRect(&rec_, x0, y0, x1 - x0, y1 - y0);
+}
+
+void PictureView::pixel_changed(int x, int y, int colour) {
+    if (!open_ || !rec_.bitmap) return;
+    fillMagnified(x, y, colour);
+}
+
+void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height) {
+    const int m = magnification();
+    // The target rectangle, clipped to the window's width and the visible rows.
+    int tx0 = offsetX_ + x * m, ty0 = offsetY_ + y * m;
+    int tx1 = std::min(tx0 + width * m, rec_.width);
+    int ty1 = std::min(ty0 + height * m, visibleHeight());
+    tx0 = std::max(tx0, 0);
+    ty0 = std::max(ty0, 0);
+    if (tx0 >= tx1 || ty0 >= ty1) return;
+
+    const int cols = tx1 - tx0;
+    const int firstU = tx0 - offsetX_;
+    const uint8_t* lastSrcRow = nullptr;
+    uint8_t* lastRow = nullptr;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        uint8_t* row = rec_.bitmap + static_cast<size_t>(ty) * rec_.width + tx0;
+        const uint8_t* src = pixels + static_cast<ptrdiff_t>((ty - offsetY_) / m) * pitch;
+        if (src == lastSrcRow) {
+            std::memcpy(row, lastRow, cols); // the next row of the same magnified pixels
+        } else if (m == 1) {
+            std::memcpy(row, src + firstU, cols);
+        } else {
+            int u = firstU, i = 0;
+            int sx = u / m, left = m - u % m;
+            while (i < cols) {
+                int n = std::min(left, cols - i);
+                std::memset(row + i, src[sx], n);
+                i += n;
+                ++sx;
+                left = m;
+            }
+        }
+        lastSrcRow = src;
+        lastRow = row;
+    }
+    windowRefreshRect(&rec_, tx0, ty0, cols, ty1 - ty0);
+}
+
+void PictureView::area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+                               int height) {
+    if (!open_ || !rec_.bitmap || !pixels) return;
+    paintArea(pixels, pitch, x, y, width, height);
+}
+
+void PictureView::begin_update() {
+    if (beginCount_++ == 0) windowSystem().mouse.hideForDrawing(0, 0, rec_.width, rec_.height);
+}
+
+void PictureView::end_update() {
+    --beginCount_;
+    TY_ASSERT_TEXT(beginCount_ >= 0, "_begindraw>=0", "drawing");
+    if (beginCount_ == 0) windowSystem().mouse.showAfterDrawing();
+}
+
+void PictureView::buffer_activated() {}
+
+void PictureView::palette_changed(const Palette& palette, int first, int count) {
+    if (application) application->setPaletteEntries(palette, first, count);
+}
+
+void PictureView::frame_changed(int number) {
+    frameNumber_ = number;
+}
+
+// ---- Zoom and scroll
+
+void PictureView::setOffsetX(int v, bool redrawNow) {
+    int lowest = kKeepVisible - (viewAreaWidth() * viewZoom >> 8);
+    offsetX_ = std::max(std::min(v, rec_.width - kKeepVisible), lowest);
+    if (redrawNow) {
+        refresh();
+        pointerMoved(pointerX_, pointerY_);
+    }
+}
+
+void PictureView::setOffsetY(int v, bool redrawNow) {
+    int lowest = kKeepVisible - (viewAreaHeight() * viewZoom >> 8);
+    offsetY_ = std::max(std::min(v, rec_.height - kKeepVisible), lowest);
+    if (redrawNow) {
+        refresh();
+        pointerMoved(pointerX_, pointerY_);
+    }
+}
+
+void PictureView::setZoom(int z) {
+    viewZoom = std::clamp(z, kMinZoom, kMaxZoom);
+    setOffsetX(offsetX_, false);
+    setOffsetY(offsetY_, false);
+    // The picture may have shrunk on the screen: the backdrop shows again round it.
+    refresh();
+    pointerMoved(pointerX_, pointerY_);
+}
+
+void PictureView::zoomIn() {
+    if (viewZoom >= kMaxZoom) return;
+    int c = rec_.width / 2, h = visibleHeight() / 2;
+    setOffsetX(c - (viewZoom + 256) * (c - offsetX_) / viewZoom, false);
+    setOffsetY(h - (viewZoom + 256) * (h - offsetY_) / viewZoom, false);
+    setZoom(viewZoom + 256);
+}
+
+void PictureView::zoomOut() {
+    if (viewZoom <= kMinZoom) return;
+    int c = rec_.width / 2, h = visibleHeight() / 2;
+    setOffsetX(c - (viewZoom - 256) * (c - offsetX_) / viewZoom, false);
+    setOffsetY(h - (viewZoom - 256) * (h - offsetY_) / viewZoom, false);
+    setZoom(viewZoom - 256);
+}

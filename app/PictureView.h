@@ -1,0 +1,106 @@
+#pragma once
+
+#include "base/store/BufferObserver.h"
+#include "gui/GuiImage.h"
+#include "gui/Window.h"
+
+class PanelStack;
+class Painter;
+class Screen;
+
+// The magnification of the picture view in 8.8 fixed point (256 = 1x), kept
+// between 256 and 8192; only whole steps are used for drawing.
+extern int viewZoom;
+
+// The full-screen window behind the tool windows that shows the current frame,
+// magnified and scrolled over a backdrop pattern. It is the display object of
+// the draw buffer's view area: every change a tool makes reaches the screen at
+// once. It turns mouse messages into picture coordinates for the painter and
+// hands keys to the keyboard shortcuts.
+//
+// Picture pixels are written into the window's own bitmap (over the backdrop)
+// and copied from there to the screen, so windows in front keep covering the
+// picture and a window closing in front of it shows the picture again.
+class PictureView : public Window, public BufferObserver {
+public:
+    static constexpr int kMinZoom = 256;
+    static constexpr int kMaxZoom = 8192;
+    static constexpr int kScrollStep = 64;
+    // At least this many screen pixels of the picture stay visible.
+    static constexpr int kKeepVisible = 32;
+
+    PictureView(Screen* screen, PanelStack* panels);
+    ~PictureView() override;
+
+    // Window: backdrop, bands, picture, pointer events and keys.
+    void redraw() override;
+    void refresh() override;
+    void buttonDown(int x, int y, int button) override;
+    void buttonUp(int x, int y, int button) override;
+    void pointerMoved(int x, int y) override;
+    void activated() override;
+    void deactivated() override;
+    void key(int qualifier, int prefix, int scanCode) override;
+
+    // Display of the view area, then the buffer's notifications.
+    bool provide_pixels(int width, int height, uint8_t*& pixels, int& pitch) override;
+    void pixel_changed(int x, int y, int colour) override;
+    void area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+                      int height) override;
+    void begin_update() override;
+    void end_update() override;
+    void buffer_activated() override;
+    void palette_changed(const Palette& palette, int first, int count) override;
+    void frame_changed(int number) override;
+
+    // Offsets are the screen position of picture pixel (0, 0). With redraw the
+    // view is refreshed and the tool hears of the pointer's new picture position.
+    void setOffsetX(int v, bool redraw);
+    void setOffsetY(int v, bool redraw);
+    int offsetX() const { return offsetX_; }
+    int offsetY() const { return offsetY_; }
+    void scrollRight() { setOffsetX(offsetX_ + kScrollStep, true); }
+    void scrollLeft() { setOffsetX(offsetX_ - kScrollStep, true); }
+    void scrollDown() { setOffsetY(offsetY_ + kScrollStep, true); }
+    void scrollUp() { setOffsetY(offsetY_ - kScrollStep, true); }
+    void setZoom(int z);
+    // One step in or out, keeping the picture point at the centre of the visible area in place.
+    void zoomIn();
+    void zoomOut();
+    int zoomFactor() const { return viewZoom; }
+
+    // Window position to picture coordinate (truncating toward zero).
+    int pictureX(int x) const;
+    int pictureY(int y) const;
+    // Rows of the screen the picture may use (above the panel area).
+    int visibleHeight() const;
+    int beginCount() const { return beginCount_; }
+    int frameNumber() const { return frameNumber_; }
+    bool foregroundChanged() const { return fgChanged_; }
+    bool backgroundChanged() const { return bgChanged_; }
+
+    // The view's crosshair pointer (32 x 32, hotspot 15, 15).
+    static const GuiImage& crosshair();
+
+private:
+    void fillPattern(int x0, int y0, int x1, int y1);
+    void fillMagnified(int x, int y, int colour);
+    // Paints the rectangle (x, y, w, h) of the view area's pixels, clipped, and shows it.
+    void paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height);
+    void copyBand(int x0, int y0, int x1, int y1);
+    void noteColours(int oldFg, int oldBg);
+    void updateColourDisplays();
+    void toolFinished(int finished);
+    int magnification() const { return viewZoom >> 8; }
+    int viewAreaWidth() const;
+    int viewAreaHeight() const;
+
+    PanelStack* panels_;
+    int offsetX_ = 0, offsetY_ = 0;
+    int beginCount_ = 0;
+    bool fgChanged_ = false, bgChanged_ = false;
+    int buttonHeld_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
+    int pressX_ = 0, pressY_ = 0;
+    int frameNumber_ = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+// A whole application on the headless display, driven by input scripts in
+// the same way TESSIL_SCRIPT drives the program.
+
+#include "app/Application.h"
+#include "app/PictureView.h"
+#include "base/DisplayedDrawArea.h"
+#include "base/DrawArea.h"
+#include "base/painter/Painter.h"
+#include "base/store/DrawBuffer.h"
+#include "gui/InputScript.h"
+#include "gui/Screen.h"
+#include "platform/VideoDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIL_VIDEO", "headless", 1);
+        unsetenv("TESSIL_SCRIPT");
+        viewZoom = 256;
+        painter = new Painter();
+        application = new Application;
+        char name[] = "tessil";
+        char* argv[] = {name, nullptr};
+        application->open(1, argv);
+        screen = application->screen();
+        view = application->pictureView();
+    }
+
+    void TearDown() override {
+        delete application;
+        application = nullptr;
+        delete painter;
+        painter = nullptr;
+        viewZoom = 256;
+    }
+
+    // Runs the script's lines through the event loop; the loop ends with the script.
+    void run(const std::string& script) {
+        screen->clearQuit();
+        screen->setScript(
+            std::make_unique<InputScript>("steps 1\n" + script + "\nsteps 2\n", "test script"));
+        application->loop();
+    }
+
+    // A left (or right) drag from one window position to another.
+    static std::string drag(int x0, int y0, int x1, int y1, const char* button = "left") {
+        std::string b = button;
+        return "move " + std::to_string(x0) + " " + std::to_string(y0) + "\nsteps 2\npress " + b +
+               "\nsteps 2\nmove " + std::to_string(x1) + " " + std::to_string(y1) +
+               "\nsteps 2\nrelease " + b + "\nsteps 2\n";
+    }
+    static std::string click(int x, int y) { return drag(x, y, x, y); }
+    // One key by its scan code, with Shift held when asked.
+    static std::string key(const char* code, bool shift = false) {
+        std::string k = std::string("key ") + code + "\nsteps 2\n";
+        return shift ? "keydown 2a\nsteps 1\n" + k + "keyup 2a\nsteps 1\n" : k;
+    }
+
+    int picturePixel(int x, int y) const {
+        return painter->draw_buffer().working_area()->get_pixel(x, y);
+    }
+    int viewPixel(int x, int y) const {
+        return painter->draw_buffer().view_area()->get_pixel(x, y);
+    }
+    int screenPixel(int x, int y) const {
+        return screen->device().frameBuffer()[y * screen->device().bytesPerLine() + x];
+    }
+
+    Screen* screen = nullptr;
+    PictureView* view = nullptr;
+};
