@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,18 @@ KitStatus readStream(std::FILE* file, std::vector<uint8_t>& bytes) {
     bytes.clear();
     if (!file) return KitStatus::failure("no file");
     try {
-        // Grow with the data actually read, never with a size taken on trust.
+        // A regular file's size is what it really holds: read that much at once. Beyond it,
+        // grow with the data actually read, never with a size taken on trust.
+        struct stat st;
+        long pos = std::ftell(file);
+        if (pos >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > pos) {
+            size_t want = static_cast<size_t>(st.st_size - pos);
+            bytes.resize(want);
+            size_t got = std::fread(bytes.data(), 1, want, file);
+            bytes.resize(got);
+            if (got < want)
+                return std::ferror(file) ? KitStatus::failure("read error") : KitStatus::success();
+        }
         size_t chunk = 64 * 1024;
         for (;;) {
             size_t old = bytes.size();

@@ -185,7 +185,10 @@ Rgb24 decodeWith(const std::string& command) {
 }
 
 std::string q(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 TempDir::TempDir() {
