@@ -102,6 +102,15 @@ protected:
             }
         }
         ASSERT_GT(pid_, 0) << "no free display for Xvfb";
+        // The socket can appear before the server takes connections: wait for a client to get in.
+        bool answers = false;
+        for (int i = 0; i < 100 && !answers; ++i) {
+            answers =
+                std::system(("DISPLAY=" + display_ + " xdotool getdisplaygeometry >/dev/null 2>&1")
+                                .c_str()) == 0;
+            if (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(answers) << "Xvfb on " << display_ << " does not answer";
         const char* old = std::getenv("DISPLAY");
         savedDisplay_ = old ? old : "";
         setenv("DISPLAY", display_.c_str(), 1);
