@@ -1,42 +1,6 @@
-// Feeds arbitrary bytes to the kit's PCX reader. A picture that it accepts has every index
-// inside its colour map, writes out, and reads back with the same pixels; a true-colour one
-// reduces to at most 256 colours.
-#include "files/kit/KitFormats.h"
-
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-} // namespace
+// Feeds arbitrary bytes to the kit's PCX reader.
+#include "fuzz/KitFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const KitFormat& format = *findKitFormat("pcx");
-    KitImage image;
-    if (!format.read({data, size}, image)) {
-        check(image.pixels == nullptr);
-        return 0;
-    }
-    check(image.magic == KitImage::kLive && image.width > 0 && image.height > 0);
-    if (image.depth == 24) {
-        KitImage mapped;
-        check(bool(kitQuantize(image, mapped, 256)));
-        image = std::move(mapped);
-    }
-    check(image.depth == 8 && image.colours >= 1 && image.colours <= 256);
-    for (size_t i = 0; i < image.pixelCount(); ++i) check(image.pixels[i] < image.colours);
-
-    std::vector<uint8_t> bytes;
-    check(bool(format.encode(image, bytes)));
-    KitImage back;
-    check(bool(format.read(bytes, back)));
-    check(back.width == image.width && back.height == image.height);
-    if (format.encode != findKitFormat("pbm")->encode)
-        check(std::memcmp(back.pixels, image.pixels, image.pixelCount()) == 0);
-    return 0;
+    return fuzzKitReader("pcx", data, size);
 }
