@@ -2,6 +2,8 @@
 // tessil in a window, draws a stroke, quits through File > "Quit" and "Yes",
 // and checks the exit status and a screenshot taken before quitting.
 
+#include "tests/XvfbServer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,87 +25,17 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-bool haveCommand(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-std::string output(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-pid_t lockOwner(const std::string& lock) {
-    FILE* f = std::fopen(lock.c_str(), "r");
-    if (!f) return -1;
-    long pid = -1;
-    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
-    std::fclose(f);
-    return static_cast<pid_t>(pid);
-}
-
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using xvfb::haveCommand;
+using xvfb::output;
+using xvfb::pause;
 
 class TessilOnXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveCommand("Xvfb") || !haveCommand("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        for (int n = 140; n < 200 && xvfb_ <= 0; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (exists(lock) || exists(socket)) continue;
-            pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                std::string display = ":" + std::to_string(n);
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            bool ours = false;
-            for (int i = 0; i < 100 && !ours; ++i) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                    pid = -1;
-                    break;
-                }
-                ours = exists(socket) && lockOwner(lock) == pid;
-                if (!ours) pause(50);
-            }
-            if (ours) {
-                xvfb_ = pid;
-                display_ = ":" + std::to_string(n);
-            } else if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-        ASSERT_GT(xvfb_, 0) << "no free display for Xvfb";
-        // The socket can appear before the server takes connections: wait for a client to get in.
-        bool answers = false;
-        for (int i = 0; i < 100 && !answers; ++i) {
-            answers =
-                std::system(("DISPLAY=" + display_ + " xdotool getdisplaygeometry >/dev/null 2>&1")
-                                .c_str()) == 0;
-            if (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_TRUE(answers) << "Xvfb on " << display_ << " does not answer";
+        ASSERT_TRUE(server_.start(140)) << "no Xvfb server could be started";
+        display_ = server_.display();
     }
 
     void TearDown() override {
@@ -111,10 +43,7 @@ protected:
             kill(program_, SIGKILL);
             waitpid(program_, nullptr, 0);
         }
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
+        server_.stop();
     }
 
     // Runs an xdotool command on our display.
@@ -123,7 +52,7 @@ protected:
             ("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str());
     }
 
-    pid_t xvfb_ = -1;
+    xvfb::Server server_;
     pid_t program_ = -1;
     std::string display_;
 };

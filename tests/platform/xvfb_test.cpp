@@ -6,6 +6,7 @@
 #include "gui/Screen.h"
 #include "gui/WindowSystem.h"
 #include "platform/SdlVideoDevice.h"
+#include "tests/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,36 +31,10 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-bool haveCommand(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
+using xvfb::haveCommand;
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// Runs a command and returns its standard output.
 std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-// The process id written in an X server's lock file, or -1.
-pid_t lockOwner(const std::string& lock) {
-    FILE* f = std::fopen(lock.c_str(), "r");
-    if (!f) return -1;
-    long pid = -1;
-    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
-    std::fclose(f);
-    return static_cast<pid_t>(pid);
+    return xvfb::output(cmd);
 }
 
 class XvfbTest : public ::testing::Test {
@@ -67,50 +42,8 @@ protected:
     void SetUp() override {
         if (!haveCommand("Xvfb") || !haveCommand("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        for (int n = 99; n < 160 && pid_ <= 0; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (exists(lock) || exists(socket)) continue;
-            pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                std::string display = ":" + std::to_string(n);
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            // Wait until the lock names our server; another server may have
-            // taken the number meanwhile (then ours ends at once).
-            bool ours = false;
-            for (int i = 0; i < 100 && !ours; ++i) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                    pid = -1;
-                    break;
-                }
-                ours = exists(socket) && lockOwner(lock) == pid;
-                if (!ours) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (ours) {
-                pid_ = pid;
-                display_ = ":" + std::to_string(n);
-            } else if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-        ASSERT_GT(pid_, 0) << "no free display for Xvfb";
-        // The socket can appear before the server takes connections: wait for a client to get in.
-        bool answers = false;
-        for (int i = 0; i < 100 && !answers; ++i) {
-            answers =
-                std::system(("DISPLAY=" + display_ + " xdotool getdisplaygeometry >/dev/null 2>&1")
-                                .c_str()) == 0;
-            if (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_TRUE(answers) << "Xvfb on " << display_ << " does not answer";
+        ASSERT_TRUE(server_.start(99)) << "no Xvfb server could be started";
+        display_ = server_.display();
         const char* old = std::getenv("DISPLAY");
         savedDisplay_ = old ? old : "";
         setenv("DISPLAY", display_.c_str(), 1);
@@ -119,10 +52,7 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        server_.stop();
         if (!savedDisplay_.empty())
             setenv("DISPLAY", savedDisplay_.c_str(), 1);
         else
@@ -153,7 +83,7 @@ protected:
         return false;
     }
 
-    pid_t pid_ = -1;
+    xvfb::Server server_;
     std::string display_;
     std::string savedDisplay_;
 };
