@@ -14,6 +14,11 @@ GuiObject::~GuiObject() {
     for (int i = 0; i < children_.size(); ++i) children_[i]->parent_ = nullptr;
 }
 
+void GuiObject::forgetWindow(const Window* w) {
+    if (window_ == w) window_ = nullptr;
+    for (int i = 0; i < children_.size(); ++i) children_[i]->forgetWindow(w);
+}
+
 void GuiObject::handle() {
     // By index, so that a child may add or remove children while it is handled.
     for (int i = 0; i < children_.size(); ++i) children_[i]->handle();

@@ -26,6 +26,9 @@ public:
     int x() const { return x_; }
     int y() const { return y_; }
     Window* window() const { return window_; }
+    // Clears the window pointer of this object and its descendants where it names w
+    // (a window going away before its gadgets).
+    void forgetWindow(const Window* w);
     GuiObject* parent() const { return parent_; }
     TyList<GuiObject*>& children() { return children_; }
     int id() const { return id_; }

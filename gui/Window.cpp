@@ -5,6 +5,7 @@
 #include "gui/ScreenRec.h"
 #include "gui/WindowGraphics.h"
 #include "gui/WindowSystem.h"
+#include "gui/gadget/GadgetRec.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,15 @@ Window::~Window() {
         if (screen_) screen_->removeWindow(this);
         windowClose(&rec_);
     }
+    // Gadgets that outlive the window must not reach back into it.
+    for (GadgetRec* g = rec_.gadgets; g;) {
+        GadgetRec* next = g->next;
+        g->window = nullptr;
+        g->next = nullptr;
+        g = next;
+    }
+    rec_.gadgets = nullptr;
+    forgetWindow(this);
 }
 
 void Window::close() {

@@ -362,3 +362,11 @@ TEST_F(ClassesTest, ButtonImageFromAFileInTheProgramDirectory) {
 }
 
 } // namespace
+
+TEST_F(ClassesTest, GadgetsMayOutliveTheirWindow) {
+    // The sanitizer build catches any reach into the destroyed window.
+    make<Button>(window.get(), 10, 30, 60, 15);
+    make<Button>(window.get(), 10, 60, 60, 15);
+    window.reset();
+    objects.clear();
+}
