@@ -69,6 +69,10 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         unsetenv("TESSIL_VIDEO");
         unsetenv("TESSIL_SCRIPT");
+        // In the sanitizer build the X11 and D-Bus libraries' lifetime allocations would count
+        // as leaks at exit and change the exit status.
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
         std::string out = (dir / "out.txt").string();
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
@@ -141,7 +145,7 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
     }
     ASSERT_EQ(program_, -1) << "tessil did not end";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output("cat " + (dir / "out.txt").string());
     fs::remove_all(dir);
 }
 
