@@ -48,10 +48,10 @@ int nextSwitch(int argc, char* const* argv, const char* options) {
         return -1;
     }
     ++nextChar;
-    const char* spec = letter == ':' ? nullptr : std::strchr(options, letter);
-    if (!spec) return badSwitch();
+    const char* entry = letter == ':' ? nullptr : std::strchr(options, letter);
+    if (!entry) return badSwitch();
 
-    if (spec[1] == ':') {
+    if (entry[1] == ':') {
         ++switchIndex;
         const char* rest = nextChar;
         nextChar = nullptr;
