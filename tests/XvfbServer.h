@@ -74,8 +74,10 @@ public:
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, 1);
                 dup2(null, 2);
+                // -noreset: by default the server resets when its last client leaves, and a
+                // client that connects during the reset is refused.
                 execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
+                       "tcp", "-noreset", static_cast<char*>(nullptr));
                 _exit(127);
             }
             // Wait until the lock names our server; another server may have taken the
