@@ -28,29 +28,14 @@ void ConnectedDrawTool::down(Point p) {
     LineShape line(&plotter(), last_, p);
     const Rect bounds = line.bounds();
     line.draw();
-    if (active_) {
-        stroke_ = stroke_.united(bounds);
-    } else {
-        stroke_ = bounds;
-        active_ = 1;
-    }
+    grow_stroke(stroke_, bounds);
     last_ = p;
 }
 
 void ConnectedDrawTool::up(Point p) {
-    drawBuffer_->hide_brush_preview();
-    if (active_) {
-        active_ = 0;
-        commit(stroke_);
-    } else {
-        drawBuffer_->show_brush_preview(p.x, p.y);
-    }
+    end_stroke(stroke_, p);
 }
 
 void ConnectedDrawTool::cancel() {
-    drawBuffer_->hide_brush_preview();
-    if (active_) {
-        restore(stroke_);
-        active_ = 0;
-    }
+    cancel_stroke(stroke_);
 }

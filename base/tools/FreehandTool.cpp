@@ -24,28 +24,13 @@ void FreehandTool::down(Point p) {
     PointShape stamp(&plotter(), p.x, p.y);
     const Rect bounds = stamp.bounds();
     stamp.draw();
-    if (active_) {
-        stroke_ = stroke_.united(bounds);
-    } else {
-        stroke_ = bounds;
-        active_ = 1;
-    }
+    grow_stroke(stroke_, bounds);
 }
 
 void FreehandTool::up(Point p) {
-    drawBuffer_->hide_brush_preview();
-    if (active_) {
-        active_ = 0;
-        commit(stroke_);
-    } else {
-        drawBuffer_->show_brush_preview(p.x, p.y);
-    }
+    end_stroke(stroke_, p);
 }
 
 void FreehandTool::cancel() {
-    drawBuffer_->hide_brush_preview();
-    if (active_) {
-        restore(stroke_);
-        active_ = 0;
-    }
+    cancel_stroke(stroke_);
 }

@@ -55,3 +55,30 @@ Tool::ChangeBracket::ChangeBracket(DisplayedDrawArea& area) : area_(area) {
 Tool::ChangeBracket::~ChangeBracket() {
     area_.end_changes();
 }
+
+void PaintTool::grow_stroke(Rect& stroke, const Rect& bounds) {
+    if (active_) {
+        stroke = stroke.united(bounds);
+    } else {
+        stroke = bounds;
+        active_ = 1;
+    }
+}
+
+void PaintTool::end_stroke(const Rect& stroke, Point p) {
+    drawBuffer_->hide_brush_preview();
+    if (active_) {
+        active_ = 0;
+        commit(stroke);
+    } else {
+        drawBuffer_->show_brush_preview(p.x, p.y);
+    }
+}
+
+void PaintTool::cancel_stroke(const Rect& stroke) {
+    drawBuffer_->hide_brush_preview();
+    if (active_) {
+        restore(stroke);
+        active_ = 0;
+    }
+}

@@ -78,4 +78,13 @@ protected:
 class PaintTool : public Tool {
 public:
     using Tool::Tool;
+
+protected:
+    // Helpers of the stroke tools, whose gesture is a run of stamps committed as one rectangle.
+    // Adds one stamp's bounds to the stroke (starting it when none is active).
+    void grow_stroke(Rect& stroke, const Rect& bounds);
+    // Button released: commits the stroke, or shows the brush preview at p when there was none.
+    void end_stroke(const Rect& stroke, Point p);
+    // Erases an unfinished stroke.
+    void cancel_stroke(const Rect& stroke);
 };
