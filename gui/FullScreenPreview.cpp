@@ -35,6 +35,11 @@ int Screen::readPreviewKey() {
                 quit();
                 return kNoMoreKeys;
             }
+            if (e.kind == platform::InputEvent::Kind::Close) {
+                // The preview ends; the request is answered back in the loop.
+                requestClose();
+                return kNoMoreKeys;
+            }
             if (e.kind != platform::InputEvent::Kind::ScanByte) continue;
             uint8_t b = e.byte;
             if (b == 0xE0 || b == 0xE1) {

@@ -141,6 +141,8 @@ bool InputScript::execute(const std::string& line, Screen& screen, int& steps, s
         }
     } else if (command == "quit") {
         screen.quit();
+    } else if (command == "close") {
+        device.injectClose();
     } else {
         error = "unknown command: " + command;
         return false;

@@ -288,6 +288,10 @@ void Screen::step() {
     TyList<Window*> copy(windows_);
     poll();
     for (int i = 0; i < copy.size(); ++i) copy[i]->handle();
+    if (closePending_) {
+        closePending_ = false;
+        closeHandler_();
+    }
     if (redrawRequest_) {
         redrawAll();
         redrawRequest_ = refreshRequest_ = 0;
@@ -296,6 +300,13 @@ void Screen::step() {
         refreshRequest_ = 0;
     }
     idle_ = ws.activity == before && !requests && !redrawRequest_ && !refreshRequest_;
+}
+
+void Screen::requestClose() {
+    if (closeHandler_)
+        closePending_ = true;
+    else
+        quit();
 }
 
 void Screen::run() {

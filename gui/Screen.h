@@ -44,6 +44,11 @@ public:
     void step();
     void poll();
     void quit() { quit_ = 1; }
+    // The desktop's close button: with a close handler it is called at the
+    // end of the current step (so it may show a requester); without one the
+    // loop ends as for quit().
+    void requestClose();
+    void setCloseHandler(void (*handler)()) { closeHandler_ = handler; }
     bool quitRequested() const { return quit_ != 0; }
     // Clears the quit flag (for running the loop again).
     void clearQuit() { quit_ = 0; }
@@ -96,6 +101,8 @@ private:
     [[noreturn]] void cannotOpen();
 
     int quit_ = 0;
+    void (*closeHandler_)() = nullptr;
+    bool closePending_ = false;
     ScreenRec* rec_ = nullptr;
     TyComparableList<Window*> windows_;
     int redrawRequest_ = 0;

@@ -84,6 +84,9 @@ void WindowSystem::pumpInput() {
         case platform::InputEvent::Kind::Quit:
             if (owner) owner->quit();
             break;
+        case platform::InputEvent::Kind::Close:
+            if (owner) owner->requestClose();
+            break;
         }
     }
 }

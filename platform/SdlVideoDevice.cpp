@@ -4,18 +4,57 @@
 #include "platform/ScanCodes.h"
 
 #include <SDL2/SDL.h>
+#ifdef TESSIL_HAVE_X11
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-bool windowedRequested() {
-    const char* w = std::getenv("TESSIL_WINDOWED");
-    return w && *w && std::strcmp(w, "0") != 0;
+bool envFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// TESSIL_SCALE as a whole factor from 1 to 16; 0 when unset or unusable
+// (with a line on stderr, once, for a value that is not a factor).
+int forcedScale() {
+    const char* v = std::getenv("TESSIL_SCALE");
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (*end == 0 && n >= 1 && n <= 16) return static_cast<int>(n);
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "TESSIL_SCALE=%s ignored: give a whole factor from 1 to 16\n", v);
+    told = true;
+    return 0;
+}
+
+// SDL's drivers that show nothing anyone can see.
+bool invisibleDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+// Why no display could be reached, for the second line of the message.
+std::string noDisplayReason(const char* sdlError) {
+    std::string reason = sdlError && *sdlError ? sdlError : "no video driver";
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl))
+        reason += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    else if (x && *x)
+        reason += std::string(" (DISPLAY=") + x + ")";
+    return reason;
 }
 
 int floorDiv(long long a, long long b) {
@@ -29,6 +68,31 @@ uint32_t upperOf(uint32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     return 0;
+}
+
+// Whether the window is on an X server where no window manager runs: nobody
+// would act on a full-screen request there.
+bool withoutWindowManager(SDL_Window* window) {
+#ifdef TESSIL_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* d = info.info.x11.display;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int r = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data);
+    bool found = r == Success && data && count == 1;
+    if (data) XFree(data);
+    return !found;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 } // namespace
@@ -54,31 +118,55 @@ void SdlVideoDevice::destroy() {
     initialised_ = false;
 }
 
-bool SdlVideoDevice::openOutput() {
-    if (!initialised_) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error_ = SDL_GetError();
-            return false;
+int SdlVideoDevice::windowFactor(int w, int h, int areaW, int areaH, int forced) {
+    if (forced > 0) return forced;
+    if (w <= 0 || h <= 0) return 1;
+    return std::max(1, std::min(areaW / w, areaH / h));
+}
+
+// Starts SDL's video. Unless SDL_VIDEODRIVER names a driver, only the drivers
+// that show something are tried: a program running where nobody can see it
+// is no use.
+bool SdlVideoDevice::initVideo() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The close button must not end the program by itself: it asks first.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    bool chosen = named && *named;
+    if (!chosen) {
+        std::string visible;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* d = SDL_GetVideoDriver(i);
+            if (!d || invisibleDriver(d)) continue;
+            if (!visible.empty()) visible += ",";
+            visible += d;
         }
-        initialised_ = true;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible.c_str());
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = noDisplayReason(SDL_GetError());
+        return false;
+    }
+    initialised_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && invisibleDriver(driver)) {
+        error_ = noDisplayReason((std::string("only the invisible ") + driver + " driver").c_str());
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+bool SdlVideoDevice::openOutput() {
+    if (!initialised_ && !initVideo()) return false;
     if (!window_) {
-        bool windowed = windowedRequested();
         int w = width(), h = height();
-        if (windowed) {
-            // The largest whole multiple of the frame that fits the desktop.
-            SDL_Rect usable;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-                int f = std::max(1, std::min(usable.w / w, usable.h / h));
-                w *= f;
-                h *= f;
-            }
-        }
-        Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Tessil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, w, h};
+        int f = windowFactor(w, h, usable.w, usable.h, forcedScale());
+        window_ = SDL_CreateWindow("Tessil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * f,
+                                   h * f, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error_ = SDL_GetError();
             return false;
@@ -92,6 +180,7 @@ bool SdlVideoDevice::openOutput() {
             return false;
         }
         buildLayout();
+        if (envFlag("TESSIL_FULLSCREEN") && !envFlag("TESSIL_WINDOWED")) setFullscreen(true);
     } else {
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
@@ -115,6 +204,41 @@ bool SdlVideoDevice::openOutput() {
     mapPointer(mx, my, pointerX_, pointerY_);
     havePointer_ = true;
     return true;
+}
+
+// Full screen through the window manager. On a bare X server nobody would move
+// or resize the window, so it becomes a borderless window over the display.
+void SdlVideoDevice::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (!on) {
+        if (borderlessFullscreen_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            borderlessFullscreen_ = false;
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+        fullscreen_ = false;
+        placeOutput();
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(display, &b) != 0) return;
+    bool placed = !withoutWindowManager(window_) &&
+                  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (!placed) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
+        SDL_RaiseWindow(window_);
+        borderlessFullscreen_ = true;
+    }
+    fullscreen_ = true;
+    placeOutput();
 }
 
 void SdlVideoDevice::closeOutput() {
@@ -230,10 +354,13 @@ void SdlVideoDevice::collectInput() {
         flushPending();
         switch (e.type) {
         case SDL_QUIT:
+            // Only a termination signal: the close button comes as a window event.
             injectQuit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                injectClose();
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 placeOutput();
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -263,6 +390,14 @@ void SdlVideoDevice::collectInput() {
             break;
         }
         case SDL_KEYDOWN: {
+            // Alt+Enter switches between window and full screen; the program
+            // never sees the Enter.
+            if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) &&
+                !(e.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI))) {
+                if (!e.key.repeat) setFullscreen(!fullscreen_);
+                swallowEnterRelease_ = true;
+                break;
+            }
             int code = pcScanCode(e.key.keysym.scancode);
             if (!code) break;
             if (code < 128) {
@@ -275,6 +410,10 @@ void SdlVideoDevice::collectInput() {
             break;
         }
         case SDL_KEYUP:
+            if (swallowEnterRelease_ && e.key.keysym.scancode == SDL_SCANCODE_RETURN) {
+                swallowEnterRelease_ = false;
+                break;
+            }
             emitKey(pcScanCode(e.key.keysym.scancode), false);
             break;
         default:

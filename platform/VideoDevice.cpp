@@ -180,6 +180,12 @@ void VideoDevice::injectQuit() {
     queue(e);
 }
 
+void VideoDevice::injectClose() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Close;
+    queue(e);
+}
+
 bool VideoDevice::writePng(const std::string& path) {
     if (width_ <= 0 || height_ <= 0) return false;
     return writeIndexedPng(path, frameBuffer(), width_, height_, width_, palette_);

@@ -11,9 +11,10 @@ namespace platform {
 // One input event from the desktop (or from a test): pointer position in
 // frame-buffer pixels (not clamped) with the relative motion that led there,
 // a button change, one keyboard byte as a PC keyboard controller would deliver
-// it (set-1 scan codes, E0h/E1h prefixes), or a request to close the program.
+// it (set-1 scan codes, E0h/E1h prefixes), a request to end the program at once
+// (a termination signal), or the window's close button.
 struct InputEvent {
-    enum class Kind : uint8_t { Pointer, Button, ScanByte, Quit };
+    enum class Kind : uint8_t { Pointer, Button, ScanByte, Quit, Close };
     Kind kind = Kind::Pointer;
     int x = 0, y = 0;   // Pointer and Button: position
     int dx = 0, dy = 0; // Pointer: motion
@@ -104,6 +105,7 @@ public:
     void injectButton(int button, bool down);
     void injectScanByte(uint8_t byte);
     void injectQuit();
+    void injectClose();
 
     // The desktop's keyboard layout (384 bytes: plain, shifted, AltGr code
     // page 850 characters by scan code), or null to use the program's own.
