@@ -130,6 +130,7 @@ void Application::open(int argc, char** argv) {
     int height = preferences ? preferences->screenHeight() : 600;
     screen_ = std::make_unique<Screen>(&font_, width, height, argc, argv);
     guiScreen = screen_.get();
+    screen_->setCloseHandler(closeButtonRequest);
     closeScreenAtExit = closeScreenOnExit;
     for (int i = 0; i < 256; ++i) screen_->setPaletteEntry(i, 0, 0, 0);
 

@@ -6,6 +6,11 @@
 #include "files/KitLoaders.h"
 #include "files/UniversalLoader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
 bool loadCommandLinePicture(Painter& target, const char* name, char type) {
     GifLoader gif;
     IffLoader iff;
@@ -44,4 +49,27 @@ bool loadCommandLinePicture(Painter& target, const char* name, char type) {
     loader->setName(name);
     PictureSourceFor<PictureLoader> source(*loader);
     return target.load_picture(source);
+}
+
+std::string pictureLoadProblem(const char* name, char type) {
+    struct stat st;
+    if (stat(name, &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    switch (type) {
+    case 'b':
+        return "not a readable PBM/PGM/PPM picture";
+    case 'g':
+        return "not a readable GIF picture";
+    case 'i':
+        return "not a readable IFF-ILBM picture";
+    case 'p':
+        return "not a readable PCX picture";
+    case 't':
+        return "not a readable Targa picture";
+    default:
+        return "not a readable GIF, IFF-ILBM, PCX or PBM/PGM/PPM picture (Targa needs /t t)";
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "gui/GuiImage.h"
 #include "gui/Screen.h"
+#include "gui/Window.h"
 #include "gui/requester/Requester.h"
 
 #include <cerrno>
@@ -116,6 +117,11 @@ void quitRequestCommand(GuiObject*, void*) {
         quitRequester->setCompletion(quitAnswered, nullptr);
     }
     quitRequester->show();
+}
+
+void closeButtonRequest() {
+    if (quitRequester && quitRequester->window().isOpen()) return;
+    quitRequestCommand(nullptr, nullptr);
 }
 
 void destroyCommandRequesters() {

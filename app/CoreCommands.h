@@ -9,6 +9,8 @@ void savePictureCommand(GuiObject* object, void* data);
 void dosShellCommand(GuiObject* object, void* data);
 // "Terminate TESSIL?": "Yes" sets the screen's quit flag.
 void quitRequestCommand(GuiObject* object, void* data);
+// The desktop's close button: the same question, unless it is already asked.
+void closeButtonRequest();
 
 // The DOS shell without the menu: suspends the display, runs the command
 // interpreter in the terminal the program was started from, resumes and

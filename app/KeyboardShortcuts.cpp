@@ -1,6 +1,7 @@
 #include "app/KeyboardShortcuts.h"
 
 #include "app/Application.h"
+#include "app/CoreCommands.h"
 #include "app/PictureView.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr uint8_t kQualShift = 0x60; // left or right Shift
 constexpr uint8_t kQualAlt = 0x06;   // Alt or AltGr
 constexpr uint8_t kQualAltGr = 0x02;
+constexpr uint8_t kQualCtrl = 0x18; // left or right Ctrl
 constexpr uint8_t kLessKey = 0x56; // the key of '<', '>' and '|'
 
 const uint8_t* layoutTable() {
@@ -57,6 +59,38 @@ void zoom(bool in) {
         pictureView->zoomOut();
 }
 
+// The desktop's habits, only while Ctrl is held: Ctrl+Z undo, Ctrl+Y and
+// Ctrl+Shift+Z redo, Ctrl+O load, Ctrl+S save, Ctrl+Q the quit request.
+// True when the key was one of them.
+bool desktopKey(uint8_t c) {
+    switch (c) {
+    case 'z':
+        painter->undo();
+        refreshPalette();
+        return true;
+    case 'Z':
+    case 'y':
+    case 'Y':
+        painter->redo();
+        refreshPalette();
+        return true;
+    case 'o':
+    case 'O':
+        loadPictureCommand(nullptr, nullptr);
+        return true;
+    case 's':
+    case 'S':
+        savePictureCommand(nullptr, nullptr);
+        return true;
+    case 'q':
+    case 'Q':
+        quitRequestCommand(nullptr, nullptr);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void characterKey(uint8_t qualifier, uint8_t scanCode) {
     const uint8_t c = shortcutCharacter(qualifier, scanCode);
     const bool alt = qualifier & kQualAlt;
@@ -64,6 +98,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
     const int scale = alt ? 2048 : 8192;
     PictureView* view = pictureView;
 
+    if ((qualifier & kQualCtrl) && desktopKey(c)) return;
     if (c == '<' || (scanCode == kLessKey && (qualifier & kQualAltGr) && !shift &&
                      c == layoutTable()[256 + kLessKey] && c != 0)) {
         zoom(shift);

@@ -92,7 +92,9 @@ static int startup(int argc, char** argv) {
             std::exit(1);
         }
         // A picture that cannot be read leaves the new blank picture in the first buffer.
-        loadCommandLinePicture(*painter, pictureName, pictureType);
+        if (!loadCommandLinePicture(*painter, pictureName, pictureType))
+            std::fprintf(stderr, "Can't load %s: %s; starting with an empty picture\n", pictureName,
+                         pictureLoadProblem(pictureName, pictureType).c_str());
     }
 
     application = new Application;
