@@ -1,6 +1,7 @@
 #include "platform/ProgramPath.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,6 +20,21 @@ std::string executableDirectory(const char* argv0) {
         return directoryPart(buf);
     }
     return directoryPart(argv0 ? argv0 : "");
+}
+
+std::string assetDirectory(const std::string& programDir) {
+    const std::string candidates[] = {
+        programDir + "assets/",
+        programDir + "../share/tessil/",
+#ifdef TESSIL_SOURCE_ASSETS
+        TESSIL_SOURCE_ASSETS,
+#endif
+    };
+    for (const std::string& dir : candidates) {
+        struct stat st;
+        if (stat((dir + "fonts").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    }
+    return "";
 }
 
 } // namespace platform

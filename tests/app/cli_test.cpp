@@ -2,11 +2,14 @@
 // prints and its exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -126,4 +129,82 @@ TEST(CommandLine, ReadsPreferencesBesideTheProgram) {
     // The file is read before the switches: its unknown key shows up first.
     EXPECT_EQ(r.out, banner + "Unknown preferences chunk bogus_key:Unknown preferences chunk 1" +
                          usage + switchList);
+}
+
+// With no display at all the program says so and ends at once, instead of
+// running on one of SDL's invisible drivers.
+TEST(CommandLine, NoDisplayEndsWithTheScreenMessage) {
+    fs::path dir = fs::temp_directory_path() / ("tessil-nodisplay-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string cmd = "cd " + quote(dir.string()) +
+                      " && env -u DISPLAY -u WAYLAND_DISPLAY -u TESSIL_VIDEO -u SDL_VIDEODRIVER "
+                      "-u TESSIL_SCRIPT timeout 10 " +
+                      quote(TESSIL_BINARY) + " >out.txt 2>err.txt";
+    auto start = std::chrono::steady_clock::now();
+    int rc = std::system(cmd.c_str());
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string err = slurp(dir / "err.txt");
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1) << err;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_NE(err.find("can't open screen (VESA, 800x600x8bpp)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << err;
+}
+
+TEST(CommandLine, PictureThatCannotBeLoadedIsNamedWithTheReason) {
+    fs::path dir = fs::temp_directory_path() / ("tessil-badpic-" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.gif");
+    std::ofstream(dir / "broken.gif") << "GIF89a and then nothing";
+    // Named from the run's own directory, so that no name starts with the switch character.
+    const std::string there = "../" + dir.filename().string() + "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{there + "missing.gif"}, "No such file or directory"},
+        {{"/tg", there + "broken.gif"}, "not a readable GIF picture"},
+        {{there + "broken.gif"},
+         "not a readable GIF, IFF-ILBM, PCX or PBM/PGM/PPM picture (Targa needs /t t)"},
+        {{there + "folder.gif"}, "it is a directory"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.status, 0); // the program starts with the empty picture
+        EXPECT_EQ(r.err, "Can't load " + c.args.back() + ": " + c.line +
+                             "; starting with an empty picture\n");
+    }
+    fs::remove_all(dir);
+}
+
+// cmake --install into a temporary prefix; the installed programs run from there
+// and find their shipped files under share/tessil.
+TEST(Install, InstalledProgramsRun) {
+    fs::path prefix = fs::temp_directory_path() / ("tessil-install-" + std::to_string(getpid()));
+    fs::remove_all(prefix);
+    std::string install = "cmake --install " + quote(TESSIL_BUILD_DIR) + " --prefix " +
+                          quote(prefix.string()) + " >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    for (const char* file : {"bin/tessil", "bin/tessil-convert", "bin/bdf2fnt",
+                             "share/tessil/fonts/tessil16.fnt", "share/applications/tessil.desktop",
+                             "share/icons/hicolor/64x64/apps/tessil.png",
+                             "share/man/man1/tessil.1", "share/man/man1/tessil-convert.1"})
+        EXPECT_TRUE(fs::exists(prefix / file)) << file;
+
+    Outcome help = run({"/h"}, (prefix / "bin/tessil").string());
+    EXPECT_EQ(help.status, 255);
+    EXPECT_EQ(help.out, banner + usage + switchList);
+
+    // tessil-convert lists its options, then converts a small picture.
+    std::string convert = quote((prefix / "bin/tessil-convert").string());
+    fs::path pgm = prefix / "grey.pgm", gif = prefix / "grey.gif";
+    std::ofstream(pgm, std::ios::binary) << "P5 2 2 255\n" << std::string("\x00\x40\x80\xff", 4);
+    EXPECT_EQ(std::system((convert + " >" + quote((prefix / "usage.txt").string())).c_str()), 0);
+    EXPECT_NE(slurp(prefix / "usage.txt").find("usage: tessil-convert"), std::string::npos);
+    EXPECT_EQ(std::system((convert + " " + quote(pgm.string()) + " " + quote(gif.string())).c_str()),
+              0);
+    EXPECT_GT(fs::exists(gif) ? fs::file_size(gif) : 0u, 20u);
+    fs::remove_all(prefix);
 }

@@ -4,6 +4,8 @@
 #include "platform/Cp850.h"
 #include "platform/HeadlessVideoDevice.h"
 #include "platform/PngWriter.h"
+#include "platform/ProgramPath.h"
+#include "platform/SdlVideoDevice.h"
 #include "platform/ScanCodes.h"
 #include "platform/TickClock.h"
 
@@ -13,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -303,3 +307,37 @@ TEST(SdlVideoDevice, WithoutADisplayItFailsWithAReason) {
 }
 
 } // namespace
+
+TEST(SdlVideoDevice, WindowFactorIsTheLargestWholeScaleThatFits) {
+    struct Case {
+        int w, h, areaW, areaH, forced, factor;
+    } cases[] = {
+        {800, 600, 1280, 1024, 0, 1},  {800, 600, 2560, 1600, 0, 2}, // height decides
+        {640, 400, 1920, 1050, 0, 2},  {320, 200, 3840, 2160, 0, 10},
+        {800, 600, 640, 480, 0, 1},    // a desktop smaller than the frame still gets 1
+        {800, 600, 1280, 1024, 3, 3},  // TESSIL_SCALE wins, even past the desktop
+        {800, 600, 0, 0, 0, 1},        // no usable area known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SdlVideoDevice::windowFactor(c.w, c.h, c.areaW, c.areaH, c.forced),
+                  c.factor)
+            << c.w << "x" << c.h << " on " << c.areaW << "x" << c.areaH;
+}
+
+TEST(ProgramPath, AssetsBesideTheProgramOrUnderTheInstallPrefix) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("tessil-assets-" + std::to_string(getpid()));
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "share/tessil/fonts");
+    // Installed: bin/ beside share/tessil/.
+    EXPECT_EQ(platform::assetDirectory((root / "bin").string() + "/"),
+              (root / "bin").string() + "/../share/tessil/");
+    // Unpacked with its assets beside it: those come first.
+    fs::create_directories(root / "bin/assets/fonts");
+    EXPECT_EQ(platform::assetDirectory((root / "bin").string() + "/"),
+              (root / "bin").string() + "/assets/");
+    // Anywhere else: the source tree's assets (this test runs from the build tree).
+    std::string fallback = platform::assetDirectory((root / "bin/assets").string() + "/");
+    EXPECT_TRUE(fs::exists(fallback + "fonts/tessil16.fnt")) << fallback;
+    fs::remove_all(root);
+}
