@@ -60,9 +60,10 @@ class Server {
 public:
     ~Server() { stop(); }
 
-    // Starts a 1280 x 1024 x 24 server on the first free display from `first` on and waits
-    // until a client gets in. False when none could be started.
-    bool start(int first) {
+    // Starts a server with a screen of that size (1280 x 1024 x 24 unless given) on the first
+    // free display from `first` on and waits until a client gets in. False when none could be
+    // started.
+    bool start(int first, const std::string& screen = "1280x1024x24") {
         for (int n = first; n < first + 60 && pid_ <= 0; ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -76,7 +77,7 @@ public:
                 dup2(null, 2);
                 // -noreset: by default the server resets when its last client leaves, and a
                 // client that connects during the reset is refused.
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                        "tcp", "-noreset", static_cast<char*>(nullptr));
                 _exit(127);
             }

@@ -1,6 +1,7 @@
 // The real program on a real X server: starts Xvfb on a free display, runs
-// tessil in a window, draws a stroke, quits through File > "Quit" and "Yes",
-// and checks the exit status and a screenshot taken before quitting.
+// tessil in a window and drives it with xdotool: the window's size on two
+// desktops, a stroke, Ctrl+Z, Alt+Enter, the close button, and quitting
+// through File > "Quit" and "Yes", with screenshots checked on the way.
 
 #include "tests/XvfbServer.h"
 
@@ -18,6 +19,10 @@
 #include <thread>
 #include <unistd.h>
 
+#ifdef TESSIL_TEST_X11
+#include <X11/Xlib.h>
+#endif
+
 // X11 and D-Bus keep a few allocations for the life of the process.
 extern "C" const char* __lsan_default_options() {
     return "detect_leaks=0";
@@ -34,17 +39,78 @@ protected:
     void SetUp() override {
         if (!haveCommand("Xvfb") || !haveCommand("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        ASSERT_TRUE(server_.start(140)) << "no Xvfb server could be started";
-        display_ = server_.display();
+        dir_ = std::filesystem::temp_directory_path() / ("tessil-xvfb-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
     }
 
     void TearDown() override {
+        stopProgram();
+        server_.stop();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Starts the server with a screen of that size.
+    void startServer(const std::string& screen = "1280x1024x24") {
+        ASSERT_TRUE(server_.start(140, screen)) << "no Xvfb server could be started";
+        display_ = server_.display();
+    }
+
+    // Starts tessil in a window of its own and waits for the window.
+    void launch() {
+        program_ = fork();
+        ASSERT_GE(program_, 0);
+        if (program_ == 0) {
+            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("TESSIL_VIDEO");
+            unsetenv("TESSIL_SCRIPT");
+            unsetenv("TESSIL_SCALE");
+            unsetenv("TESSIL_FULLSCREEN");
+            // In the sanitizer build the X11 and D-Bus libraries' lifetime allocations would
+            // count as leaks at exit and change the exit status.
+            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(),
+                   1);
+            std::string out = (dir_ / "out.txt").string();
+            int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(TESSIL_BINARY, "tessil", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && id_.empty(); ++i) {
+            id_ = output("DISPLAY=" + display_ +
+                         " xdotool search --name '^Tessil$' 2>/dev/null | head -n 1");
+            if (id_.empty()) pause(50);
+        }
+        ASSERT_FALSE(id_.empty()) << "no Tessil window";
+        pause(300);
+        scale_ = geometry().w / 800;
+        ASSERT_GE(scale_, 1);
+    }
+
+    void stopProgram() {
         if (program_ > 0) {
             kill(program_, SIGKILL);
             waitpid(program_, nullptr, 0);
         }
-        server_.stop();
+        program_ = -1;
     }
+
+    // Waits up to 5 s for the program to end; its exit status, or -1.
+    int waitForExit() {
+        int status = -1;
+        for (int i = 0; i < 100 && program_ > 0; ++i) {
+            if (waitpid(program_, &status, WNOHANG) == program_) {
+                program_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            pause(50);
+        }
+        return -1;
+    }
+
+    bool running() { return program_ > 0 && waitpid(program_, nullptr, WNOHANG) == 0; }
 
     // Runs an xdotool command on our display.
     int xdo(const std::string& args) {
@@ -52,75 +118,183 @@ protected:
             ("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str());
     }
 
+    struct Geometry {
+        int x = -1, y = -1, w = 0, h = 0;
+    };
+    Geometry geometry() {
+        Geometry g;
+        std::string text = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_);
+        auto pos = text.find("Position:"), size = text.find("Geometry:");
+        if (pos != std::string::npos) std::sscanf(text.c_str() + pos, "Position: %d,%d", &g.x, &g.y);
+        if (size != std::string::npos) std::sscanf(text.c_str() + size, "Geometry: %dx%d", &g.w, &g.h);
+        return g;
+    }
+
+    // Moves the pointer to frame pixel (x, y) of a window at the start-up scale.
+    std::string at(int x, int y) {
+        return "mousemove --window " + id_ + " " + std::to_string(x * scale_) + " " +
+               std::to_string(y * scale_);
+    }
+    void step(const std::string& args) {
+        ASSERT_EQ(xdo(args), 0) << args;
+        pause(120);
+    }
+
+    // A screenshot of the window, kept in the test's temporary directory under that name;
+    // empty without ImageMagick.
+    std::string shot(const std::string& name) {
+        if (!haveCommand("import")) return "";
+        std::string path = (dir_ / name).string();
+        if (std::system(("DISPLAY=" + display_ + " import -window " + id_ + " " + path).c_str()) != 0)
+            return "";
+        std::filesystem::copy_file(path, ::testing::TempDir() + "tessil-xvfb-" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+    // The colour of frame pixel (x, y) in a screenshot, as ImageMagick names it.
+    std::string pixel(const std::string& path, int x, int y) {
+        return output("convert " + path + " -format '%[pixel:p{" + std::to_string(x * scale_) +
+                      "," + std::to_string(y * scale_) + "}]' info:");
+    }
+    static bool black(const std::string& colour) {
+        return colour == "black" || colour == "srgb(0,0,0)" || colour == "gray(0)";
+    }
+
+    // A freehand stroke across the picture, through frame pixel (100, 70).
+    void stroke() {
+        step(at(40, 60));
+        step("mousedown 1");
+        for (int x = 50; x <= 200; x += 10) step(at(x, 60 + x / 10));
+        step("mouseup 1");
+        step(at(400, 300));
+    }
+
+    std::string log() { return output("cat " + (dir_ / "out.txt").string()); }
+
     xvfb::Server server_;
     pid_t program_ = -1;
     std::string display_;
+    std::string id_;
+    int scale_ = 1;
+    std::filesystem::path dir_;
 };
 
-TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tessil-xvfb-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    program_ = fork();
-    ASSERT_GE(program_, 0);
-    if (program_ == 0) {
-        setenv("DISPLAY", display_.c_str(), 1);
-        setenv("TESSIL_WINDOWED", "1", 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        unsetenv("TESSIL_VIDEO");
-        unsetenv("TESSIL_SCRIPT");
-        // In the sanitizer build the X11 and D-Bus libraries' lifetime allocations would count
-        // as leaks at exit and change the exit status.
-        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        std::string out = (dir / "out.txt").string();
-        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        execl(TESSIL_BINARY, "tessil", static_cast<char*>(nullptr));
-        _exit(127);
+// The window takes the largest whole multiple of the 800 x 600 frame that fits the desktop.
+TEST_F(TessilOnXvfb, WindowIsAWholeMultipleOfTheFrame) {
+    struct Case {
+        const char* screen;
+        int w, h;
+    } cases[] = {{"1024x768x24", 800, 600}, {"2560x1600x24", 1600, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        startServer(c.screen);
+        launch();
+        Geometry g = geometry();
+        EXPECT_EQ(g.w, c.w);
+        EXPECT_EQ(g.h, c.h);
+        stopProgram();
+        id_.clear();
+        server_.stop();
+    }
+}
+
+// Ctrl+Z undoes a stroke; Alt+Enter gives full screen over the whole display (there is no
+// window manager here) and back; the close button asks "Terminate TESSIL?" and "No" keeps the
+// program; Ctrl+Q and "Yes" end it.
+TEST_F(TessilOnXvfb, DesktopKeysAndTheCloseButton) {
+    startServer();
+    launch();
+    stroke();
+    bool magick = haveCommand("import");
+    if (magick) {
+        std::string drawn = shot("stroke-before-undo.png");
+        EXPECT_FALSE(black(pixel(drawn, 100, 70))) << pixel(drawn, 100, 70);
+    }
+    step("key ctrl+z");
+    if (magick) {
+        std::string undone = shot("stroke-undone.png");
+        EXPECT_TRUE(black(pixel(undone, 100, 70))) << pixel(undone, 100, 70);
     }
 
-    std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
-        id = output("DISPLAY=" + display_ +
-                    " xdotool search --name '^Tessil$' 2>/dev/null | head -n 1");
-        if (id.empty()) pause(50);
-    }
-    ASSERT_FALSE(id.empty()) << "no Tessil window";
+    Geometry windowed = geometry();
+    step("key alt+Return");
     pause(300);
-    // The frame (800 x 600 by default) is scaled by a whole factor into the window.
-    std::string geometry = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id);
-    int scale = geometry.find("1600x1200") != std::string::npos ? 2 : 1;
-    auto at = [&](int x, int y) {
-        return "mousemove --window " + id + " " + std::to_string(x * scale) + " " +
-               std::to_string(y * scale);
-    };
-    auto step = [&](const std::string& args) {
-        ASSERT_EQ(xdo(args), 0) << args;
-        pause(120);
-    };
+    Geometry full = geometry();
+    EXPECT_EQ(full.x, 0);
+    EXPECT_EQ(full.y, 0);
+    EXPECT_EQ(full.w, 1280);
+    EXPECT_EQ(full.h, 1024);
+    if (magick) {
+        // The 800 x 600 frame in the middle of the display, its picture black at the top left.
+        std::string path = shot("fullscreen.png");
+        auto mean = [&](int x, int y) {
+            return std::stod(output("convert " + path + " -crop 16x16+" + std::to_string(x) + "+" +
+                                    std::to_string(y) + " -format '%[fx:mean]' info:"));
+        };
+        EXPECT_EQ(mean(100, 100), 0.0) << "black around the frame";
+        EXPECT_EQ(mean(250, 222), 0.0) << "the black picture at the frame's top left";
+        EXPECT_GT(mean(1020, 790), 0.3) << "the backdrop pattern up to the frame's bottom right";
+        EXPECT_EQ(mean(1045, 500), 0.0) << "black right of the frame";
+    }
+    step("key alt+Return");
+    pause(300);
+    Geometry back = geometry();
+    EXPECT_EQ(back.w, windowed.w);
+    EXPECT_EQ(back.h, windowed.h);
+    EXPECT_EQ(back.x, windowed.x);
+    EXPECT_EQ(back.y, windowed.y);
+    ASSERT_TRUE(running()) << log();
+    std::string before = magick ? pixel(shot("windowed-again.png"), 400, 330) : "";
 
-    // A freehand stroke across the picture.
-    step(at(40, 60));
+#ifdef TESSIL_TEST_X11
+    // What a window manager sends when the close button is clicked.
+    Display* d = XOpenDisplay(display_.c_str());
+    ASSERT_NE(d, nullptr);
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(std::stoul(id_));
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XFlush(d);
+    XCloseDisplay(d);
+    pause(500);
+    EXPECT_TRUE(running()) << "the close button ended the program without asking";
+    if (magick) {
+        // The requester's grey body under its "Terminate TESSIL?" line.
+        std::string path = shot("close-request.png");
+        EXPECT_NE(pixel(path, 400, 330), before);
+    }
+    // "No", right of "Yes".
+    step(at(474, 345));
     step("mousedown 1");
-    for (int x = 50; x <= 200; x += 10) step(at(x, 60 + x / 10));
     step("mouseup 1");
-    step(at(400, 300));
-    std::string shot = (dir / "stroke.png").string();
-    if (haveCommand("import")) {
-        ASSERT_EQ(
-            std::system(("DISPLAY=" + display_ + " import -window " + id + " " + shot).c_str()), 0);
-        EXPECT_GT(fs::file_size(shot), 1000u);
-        std::string copy = ::testing::TempDir() + "tessil-xvfb-stroke.png";
-        fs::copy_file(shot, copy, fs::copy_options::overwrite_existing);
-        // The stroke is drawn in colour 31 of the default palette on black: a
-        // pixel of it is not black.
-        std::string pixel =
-            output("convert " + shot + " -format '%[pixel:p{" + std::to_string(100 * scale) + "," +
-                   std::to_string(70 * scale) + "}]' info:");
-        EXPECT_NE(pixel, "black") << pixel;
-        EXPECT_NE(pixel, "srgb(0,0,0)") << pixel;
+    pause(500);
+    EXPECT_TRUE(running()) << log();
+    if (magick) {
+        std::string path = shot("close-answered-no.png");
+        EXPECT_EQ(pixel(path, 400, 330), before) << "the requester is gone";
+    }
+#endif
+
+    step("key ctrl+q");
+    step(at(325, 345)); // "Yes"
+    step("mousedown 1");
+    step("mouseup 1");
+    EXPECT_EQ(waitForExit(), 0) << log();
+}
+
+TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
+    startServer();
+    launch();
+    stroke();
+    std::string path = shot("stroke.png");
+    if (!path.empty()) {
+        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        // The stroke is drawn in colour 31 of the default palette on black.
+        EXPECT_FALSE(black(pixel(path, 100, 70))) << pixel(path, 100, 70);
     }
 
     // File > Quit: the right button on the top row opens the menus.
@@ -134,19 +308,7 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
     step(at(240 + 55 + 30, 242 + 96 + 7));
     step("mousedown 1");
     step("mouseup 1");
-
-    int status = -1;
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(program_, &status, WNOHANG) == program_) {
-            program_ = -1;
-            break;
-        }
-        pause(50);
-    }
-    ASSERT_EQ(program_, -1) << "tessil did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output("cat " + (dir / "out.txt").string());
-    fs::remove_all(dir);
+    EXPECT_EQ(waitForExit(), 0) << log();
 }
 
 } // namespace
