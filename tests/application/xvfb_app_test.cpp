@@ -156,11 +156,18 @@ protected:
         return output("convert " + path + " -format '%[pixel:p{" + std::to_string(x * scale_) +
                       "," + std::to_string(y * scale_) + "}]' info:");
     }
-    static bool black(const std::string& colour) {
-        return colour == "black" || colour == "srgb(0,0,0)" || colour == "gray(0)";
+    // The mean brightness (0..1) of the frame's rectangle x0..x1 x y0..y1 in a screenshot.
+    double mean(const std::string& path, int x0, int y0, int x1, int y1) {
+        return std::stod(output("convert " + path + " -crop " + std::to_string((x1 - x0) * scale_) +
+                                "x" + std::to_string((y1 - y0) * scale_) + "+" +
+                                std::to_string(x0 * scale_) + "+" + std::to_string(y0 * scale_) +
+                                " -format '%[fx:mean]' info:"));
     }
+    // Whether the stroke's points show on the black picture. The freehand tool draws a point
+    // where each poll finds the pointer, so which points show depends on timing: look at all.
+    bool strokeShows(const std::string& path) { return mean(path, 35, 55, 210, 85) > 0; }
 
-    // A freehand stroke across the picture, through frame pixel (100, 70).
+    // A freehand stroke across the picture, from (40, 60) to (200, 80).
     void stroke() {
         step(at(40, 60));
         step("mousedown 1");
@@ -207,13 +214,11 @@ TEST_F(TessilOnXvfb, DesktopKeysAndTheCloseButton) {
     stroke();
     bool magick = haveCommand("import");
     if (magick) {
-        std::string drawn = shot("stroke-before-undo.png");
-        EXPECT_FALSE(black(pixel(drawn, 100, 70))) << pixel(drawn, 100, 70);
+        EXPECT_TRUE(strokeShows(shot("stroke-before-undo.png")));
     }
     step("key ctrl+z");
     if (magick) {
-        std::string undone = shot("stroke-undone.png");
-        EXPECT_TRUE(black(pixel(undone, 100, 70))) << pixel(undone, 100, 70);
+        EXPECT_FALSE(strokeShows(shot("stroke-undone.png")));
     }
 
     Geometry windowed = geometry();
@@ -294,7 +299,7 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
     if (!path.empty()) {
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
         // The stroke is drawn in colour 31 of the default palette on black.
-        EXPECT_FALSE(black(pixel(path, 100, 70))) << pixel(path, 100, 70);
+        EXPECT_TRUE(strokeShows(path));
     }
 
     // File > Quit: the right button on the top row opens the menus.
