@@ -104,6 +104,56 @@ TEST_F(AppTest, UndoAndRedoWithTheKeys) {
     EXPECT_EQ(screenPixel(30, 50), 31);
 }
 
+// Ctrl with a key: the desktop's undo, redo and quit. Without Ctrl z rotates the brush.
+TEST_F(AppTest, DesktopKeysWithCtrl) {
+    auto ctrl = [](const char* code, bool shift = false) {
+        std::string k = std::string("key ") + code + "\nsteps 2\n";
+        if (shift) k = "keydown 2a\nsteps 1\n" + k + "keyup 2a\nsteps 1\n";
+        return "keydown 1d\nsteps 1\n" + k + "keyup 1d\nsteps 1\n";
+    };
+    constexpr const char* kZ = "2c";
+    constexpr const char* kY = "15";
+    run(key(kLine) + drag(10, 50, 60, 50) + kPointerAway);
+    ASSERT_EQ(picturePixel(30, 50), 31);
+    struct Step {
+        std::string keys;
+        int pixel;
+    } steps[] = {
+        {ctrl(kZ), 0},        // undo
+        {ctrl(kY), 31},       // redo
+        {ctrl(kZ), 0},        //
+        {ctrl(kZ, true), 31}, // Ctrl+Shift+Z: redo
+    };
+    for (const Step& s : steps) {
+        run(s.keys + kPointerAway);
+        EXPECT_EQ(picturePixel(30, 50), s.pixel) << s.keys;
+    }
+
+    // A brush 20 x 5: Ctrl+Z leaves it alone, z alone rotates it.
+    run(key(kBrush) + drag(100, 100, 119, 104) + kPointerAway);
+    ASSERT_EQ(painter->brush_width(), 20);
+    run(ctrl(kZ) + kPointerAway);
+    EXPECT_EQ(painter->brush_width(), 20);
+    run(key(kZ) + kPointerAway);
+    EXPECT_EQ(painter->brush_width(), 5);
+}
+
+// The desktop's close button (the script's "close") and Ctrl+Q ask first, like File > "Quit".
+TEST_F(AppTest, CloseButtonAndCtrlQAskBeforeQuitting) {
+    const std::string ctrlQ = "keydown 1d\nsteps 1\nkey 10\nsteps 2\nkeyup 1d\nsteps 1\n";
+    // A second close while the question is up asks nothing more.
+    const std::string asks[] = {"close\nsteps 3\n", "close\nsteps 2\nclose\nsteps 3\n", ctrlQ};
+    for (const std::string& ask : asks) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(ask + (yes ? "Yes" : "No"));
+            int bx = (800 - 320) / 2 + (yes ? 55 : 205) + 30, by = (600 - 116) / 2 + 96 + 7;
+            run(ask + click(bx, by) + key(kLine) + drag(10, 120, 60, 120) + kPointerAway);
+            EXPECT_EQ(picturePixel(30, 120), yes ? 0 : 31);
+            if (!yes) painter->undo();
+        }
+    }
+}
+
 namespace {
 
 // A window in the corner whose click adds buffers until the buffer set refuses.
