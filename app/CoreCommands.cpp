@@ -1,6 +1,7 @@
 #include "app/CoreCommands.h"
 
 #include "app/Application.h"
+#include "app/FileCommands.h"
 #include "gui/GuiImage.h"
 #include "gui/Screen.h"
 #include "gui/requester/Requester.h"
@@ -74,9 +75,13 @@ void quitAnswered(Requester* requester, void*) {
 
 } // namespace
 
-// The file requester is not there yet: Load and Save do nothing until it is.
-void loadPictureCommand(GuiObject*, void*) {}
-void savePictureCommand(GuiObject*, void*) {}
+void loadPictureCommand(GuiObject*, void*) {
+    loadPicture();
+}
+
+void savePictureCommand(GuiObject*, void*) {
+    savePicture();
+}
 
 void dosShellCommand(GuiObject*, void*) {
     runShell();
@@ -119,6 +124,7 @@ void quitRequestCommand(GuiObject*, void*) {
 }
 
 void destroyCommandRequesters() {
+    destroyFileRequesters();
     delete quitRequester;
     quitRequester = nullptr;
 }
