@@ -3,11 +3,12 @@
 
 #include "../FileTree.h"
 #include "AppTestSupport.h"
-#include "app/FileCommands.h"
 #include "app/CommandLinePicture.h"
+#include "app/FileCommands.h"
 #include "files/KitLoaders.h"
 #include "files/KitSavers.h"
 #include "gui/gadget/ScrollList.h"
+#include "gui/gadget/TextEntry.h"
 #include "gui/requester/FileRequester.h"
 #include "gui/requester/PictureRequester.h"
 #include "gui/requester/Requester.h"
@@ -209,6 +210,43 @@ TEST_F(FileSessionTest, RawLoadTakesTheSizeFromItsOptionPanel) {
     EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
     expectPicture(*sample);
     EXPECT_EQ(painter->palette()->colorAt(1).red(), 3 * 1024); // byte 3, 6 bits per gun
+}
+
+} // namespace
+
+namespace {
+
+// The palette window's entry points: its own pair of requesters, RAW palette files.
+TEST_F(FileSessionTest, PaletteSavedAsRawAndLoadedBack) {
+    const Palette original = *painter->palette();
+    PictureRequesterPair& pair = paletteRequesters();
+    savePalette();
+    SavePictureRequester& save = pair.saver();
+    ASSERT_TRUE(save.window().isOpen());
+    save.selectFormat(4); // RAW, 6 bits per gun
+    save.fileRequester().nameField().setText("colours");
+    save.fileRequester().confirm();
+    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    EXPECT_EQ(filetree::readAll(tree / "colours.raw").size(), 768u);
+    EXPECT_NE(&pair.saver(), &pictureRequesters().saver()); // not the File menu's
+
+    // Only RAW writes palettes: GIF fails and says so.
+    savePalette();
+    save.selectFormat(0);
+    save.fileRequester().nameField().setText("colours.gif");
+    save.fileRequester().confirm();
+    EXPECT_TRUE(errorShown("Error saving palette!"));
+    errorRequester->button(0).callAction();
+
+    painter->palette()->setColor(5, Color(0, 0, 0));
+    loadPalette();
+    LoadPictureRequester& load = pair.loader();
+    load.selectFormat(5); // RAW
+    load.fileRequester().nameField().setText("colours.raw");
+    load.fileRequester().confirm();
+    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    for (int i : {1, 5, 200})
+        EXPECT_EQ(painter->palette()->colorAt(i).red() >> 10, original.colorAt(i).red() >> 10);
 }
 
 } // namespace

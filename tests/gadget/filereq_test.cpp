@@ -194,6 +194,8 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     auto& raw = static_cast<RawSaver&>(save.entry(4).file());
     EXPECT_EQ(raw.palettePosition(), RAW_PALETTE_BEHIND);
     EXPECT_EQ(raw.bitsPerGun(), 8);
+    const int toggleY = w.y() + 90 + 255 / 3 + 5 + 3;
+    EXPECT_NE(pixel(w.x() + 5 + 3, toggleY), pixel(w.x() + 45 + 3, toggleY)); // one is in
     formatRow(1); // PCX: no panel
     EXPECT_EQ(save.window().children().size(), children);
     EXPECT_STREQ(save.fileRequester().patternField().text(), "*.pcx");
