@@ -114,6 +114,22 @@ TEST_F(FileRequesterTest, ParentStopsAtRootAndVolumesToggle) {
     r.pick(0); // ".." of the tree
     EXPECT_EQ(r.directory().path(), DirectoryList::parent(tree.root() + "/"));
 
+    // A second pick of the same file straight after the first confirms it.
+    struct Answers {
+        std::vector<int> codes;
+        static void record(FileRequester* r, void* self) {
+            static_cast<Answers*>(self)->codes.push_back(r->answer());
+        }
+    } answers;
+    r.setCallback(Answers::record, &answers);
+    r.set_path(tree.root().c_str());
+    r.pick(3); // "B"
+    r.pick(4); // "a"
+    r.pick(4);
+    EXPECT_EQ(answers.codes, (std::vector<int>{2, 2, 2, 1}));
+    EXPECT_EQ(r.answer(), FileRequester::kNone);
+    r.setCallback(nullptr, nullptr);
+
     setenv("VOLUMES", (tree.root() + ";/").c_str(), 1);
     r.volumes().build();
     unsetenv("VOLUMES");
