@@ -5,6 +5,7 @@
 #include "base/store/PictureSource.h"
 #include "gui/requester/FileRequester.h"
 #include "gui/requester/PictureRequester.h"
+#include "gui/requester/Requester.h"
 
 #include <string>
 
@@ -13,8 +14,24 @@ namespace {
 PictureRequesterPair pictureFiles;
 PictureRequesterPair paletteFiles;
 
-void loaded(bool ok, const char* error) {
-    if (!ok) showError(error);
+// "Error loading!" and the like: one line and "Ok", made on first use.
+std::unique_ptr<Requester> failureRequester;
+const char* failureLines[] = {nullptr, nullptr};
+
+void showFailure(const char* text) {
+    if (!guiScreen) return;
+    failureLines[0] = text;
+    static const char* const kOk[] = {"Ok", nullptr};
+    if (!failureRequester)
+        failureRequester =
+            std::make_unique<Requester>(guiScreen, 320, "TESSIL ERROR MESSAGE", failureLines, kOk);
+    else
+        failureRequester->setLines(failureLines);
+    failureRequester->show();
+}
+
+void loaded(bool ok, const char* failure) {
+    if (!ok) showFailure(failure);
     if (application) application->refreshPalette();
 }
 
@@ -117,7 +134,12 @@ void savePalette() {
     savePalette(paletteFiles);
 }
 
+Requester* fileFailureRequester() {
+    return failureRequester.get();
+}
+
 void destroyFileRequesters() {
+    failureRequester.reset();
     pictureFiles.reset();
     paletteFiles.reset();
 }

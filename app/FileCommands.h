@@ -3,6 +3,7 @@
 #include <memory>
 
 class LoadPictureRequester;
+class Requester;
 class SavePictureRequester;
 
 // A load and a save requester made on first use and kept, so that path,
@@ -41,5 +42,8 @@ void savePicture(PictureRequesterPair& pair);
 void loadPalette(PictureRequesterPair& pair);
 void savePalette(PictureRequesterPair& pair);
 
-// Frees every pair (the application's end).
+// The requester that reports a failed load or save; none before the first failure.
+Requester* fileFailureRequester();
+
+// Frees every pair and the failure requester (the application's end).
 void destroyFileRequesters();

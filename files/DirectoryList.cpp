@@ -61,8 +61,7 @@ std::string DirectoryList::join(const std::string& path, const std::string& name
 bool DirectoryList::scan() {
     entries_.clear();
     if (!path_.empty() && path_.back() != '/') path_ += '/';
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path_.empty() ? "." : path_.c_str()),
-                                           closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path_.empty() ? "." : path_.c_str()), closedir);
     if (!dir) return true;
     const int fd = dirfd(dir.get());
     while (const dirent* d = readdir(dir.get())) {

@@ -11,7 +11,11 @@ namespace {
 int decode(const std::string& text, size_t i, uint32_t& codePoint) {
     const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t b = byte(i);
-    int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    int length = b < 0x80             ? 1
+                 : (b & 0xE0) == 0xC0 ? 2
+                 : (b & 0xF0) == 0xE0 ? 3
+                 : (b & 0xF8) == 0xF0 ? 4
+                                      : 0;
     if (length == 0 || i + length > text.size()) return 0;
     codePoint = length == 1 ? b : b & (0x7F >> length);
     for (int k = 1; k < length; ++k) {

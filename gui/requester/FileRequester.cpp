@@ -222,8 +222,8 @@ void FileRequester::showMessage(const std::string& first, const std::string& sec
     messageLines_[1] = messageText_[1].c_str();
     static const char* const kOk[] = {"Ok", nullptr};
     if (!message_) {
-        message_ = std::make_unique<Requester>(screen, 320, "TESSIL ERROR MESSAGE", messageLines_,
-                                               kOk);
+        message_ =
+            std::make_unique<Requester>(screen, 320, "TESSIL ERROR MESSAGE", messageLines_, kOk);
         message_->setCompletion(messageAnswered, this);
     } else {
         message_->setLines(messageLines_);

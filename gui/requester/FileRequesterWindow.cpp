@@ -8,8 +8,8 @@ FileRequesterWindow::FileRequesterWindow(Screen* screen, int x, int y, int w, in
                                          const char* title)
     : screen_(screen) {
     window_ = std::make_unique<Window>(screen, w, h, title ? title : "File", false, x, y, -1);
-    fileRequester_ = std::make_unique<FileRequester>(window_.get(), 5, 20, w - 10, h - 25, 60,
-                                                     "OK", "CANCEL");
+    fileRequester_ =
+        std::make_unique<FileRequester>(window_.get(), 5, 20, w - 10, h - 25, 60, "OK", "CANCEL");
     fileRequester_->setCallback(answered, this);
 }
 

@@ -61,8 +61,8 @@ public:
         (raw.bitsPerGun() == 8 ? eight_ : six_)->select();
         six_->setAction([](GuiObject*, void* file) { static_cast<Raw*>(file)->setBitsPerGun(6); },
                         &raw);
-        eight_->setAction(
-            [](GuiObject*, void* file) { static_cast<Raw*>(file)->setBitsPerGun(8); }, &raw);
+        eight_->setAction([](GuiObject*, void* file) { static_cast<Raw*>(file)->setBitsPerGun(8); },
+                          &raw);
     }
     void hide() {
         eight_.reset();
@@ -114,8 +114,8 @@ public:
     }
 
 private:
-    static std::unique_ptr<IntegerEntry> sizeField(Window* window, int x, int y,
-                                                   const char* label, int value) {
+    static std::unique_ptr<IntegerEntry> sizeField(Window* window, int x, int y, const char* label,
+                                                   int value) {
         auto field = std::make_unique<IntegerEntry>(window, x + 45, y, 40, 16, 5, value, 10);
         field->setMinimum(1);
         field->setLeftLabel(label, 45);
@@ -136,8 +136,8 @@ public:
     UniversalEntry() : PlainEntry("UNIVERSAL", "*", "*.*") {}
 };
 
-template <class File> std::unique_ptr<FormatEntry> plain(const char* name, const char* extension,
-                                                         const char* pattern) {
+template <class File>
+std::unique_ptr<FormatEntry> plain(const char* name, const char* extension, const char* pattern) {
     return std::make_unique<PlainEntry<File>>(name, extension, pattern);
 }
 

@@ -105,9 +105,15 @@ protected:
             ASSERT_EQ(a.blue() >> 8, b.blue() >> 8) << i;
         }
     }
-    bool errorShown(const char* text) {
-        return errorRequester && errorRequester->window().isOpen() &&
-               std::string(errorRequester->lines()[0]) == text;
+    // The failure requester shows text alone.
+    bool failureShown(const char* text) {
+        Requester* r = fileFailureRequester();
+        return r && r->window().isOpen() && std::string(r->lines()[0]) == text && !r->lines()[1] &&
+               std::string(r->window().windowRec()->title) == "TESSIL ERROR MESSAGE";
+    }
+    bool anyFailureShown() {
+        return (fileFailureRequester() && fileFailureRequester()->window().isOpen()) ||
+               (errorRequester && errorRequester->window().isOpen());
     }
     void saveSample(PictureSaver& saver, const std::string& path) {
         saver.setName(path.c_str());
@@ -142,23 +148,26 @@ TEST_F(FileSessionTest, LoadWalksIntoADirectoryAndLoadsTheGifPicked) {
 }
 
 TEST_F(FileSessionTest, SaveAsPcxIntoANewDirectoryThenLoadItBack) {
-    ASSERT_TRUE(loadCommandLinePicture(*painter, [&] {
-        GifSaver gif;
-        saveSample(gif, tree / "start.gif");
-        return (tree / "start.gif");
-    }().c_str(), 'u'));
+    ASSERT_TRUE(loadCommandLinePicture(
+        *painter,
+        [&] {
+            GifSaver gif;
+            saveSample(gif, tree / "start.gif");
+            return (tree / "start.gif");
+        }()
+            .c_str(),
+        'u'));
     // PCX is the second format; "pics" typed in Filename, MkDir, then "out".
     run(kOpenSave + click(kWinX + 40, rowY(1)) + click(kFieldX, kNameY) + typed("pics") +
         click(kMkDirX, kMkDirY) + click(kFieldX, kNameY) + typed("out") +
         shot("save_requester_session.png") + click(kConfirmX, kButtonY));
     EXPECT_TRUE(std::filesystem::is_regular_file(tree / "pics/out.pcx"));
-    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    EXPECT_FALSE(anyFailureShown());
 
     painter->clear();
     ASSERT_NE(picturePixel(1, 1), sample->get_pixel(1, 1));
     // Root rows: "..", "pics", "start.gif"; in pics: "..", "out.pcx".
-    run(kOpenLoad + click(kListX, rowY(1)) + click(kListX, rowY(1)) +
-        click(kConfirmX, kButtonY));
+    run(kOpenLoad + click(kListX, rowY(1)) + click(kListX, rowY(1)) + click(kConfirmX, kButtonY));
     expectPicture(*sample);
     expectPalette(*sample->palette());
 }
@@ -168,8 +177,9 @@ TEST_F(FileSessionTest, BrokenFileShowsErrorLoadingAndKeepsThePicture) {
     painter->clear();
     const int before = picturePixel(2, 2);
     const int width = painter->width();
-    run(kOpenLoad + click(kListX, rowY(1)) + click(kConfirmX, kButtonY));
-    EXPECT_TRUE(errorShown("Error loading!"));
+    run(kOpenLoad + click(kListX, rowY(1)) + click(kConfirmX, kButtonY) +
+        shot("error_loading.png"));
+    EXPECT_TRUE(failureShown("Error loading!"));
     EXPECT_EQ(painter->width(), width);
     EXPECT_EQ(picturePixel(2, 2), before);
 }
@@ -180,9 +190,8 @@ TEST_F(FileSessionTest, ReadOnlyDirectoryShowsErrorSavingAndKeepsTheFile) {
     chmod((tree / "ro").c_str(), 0555);
     filetree::AsOrdinaryUser user;
     // Root rows: "..", "ro"; in ro: "..", "keep.gif". GIF is the first format.
-    run(kOpenSave + click(kListX, rowY(1)) + click(kListX, rowY(1)) +
-        click(kConfirmX, kButtonY));
-    EXPECT_TRUE(errorShown("Error saving!"));
+    run(kOpenSave + click(kListX, rowY(1)) + click(kListX, rowY(1)) + click(kConfirmX, kButtonY));
+    EXPECT_TRUE(failureShown("Error saving!"));
     EXPECT_EQ(filetree::readAll(tree / "ro/keep.gif"), "the user's own bytes");
 }
 
@@ -198,7 +207,8 @@ TEST_F(FileSessionTest, RawLoadTakesTheSizeFromItsOptionPanel) {
     // (50, 109) of the window, each 40 wide; End, then three Backspaces clear "320",
     // and Enter takes the number typed.
     const std::string enter = "key 1c\nsteps 2\n";
-    const std::string clear = "key e0 4f\nsteps 1\nkey 0e\nsteps 1\nkey 0e\nsteps 1\nkey 0e\nsteps 1\n";
+    const std::string clear =
+        "key e0 4f\nsteps 1\nkey 0e\nsteps 1\nkey 0e\nsteps 1\nkey 0e\nsteps 1\n";
     run(kOpenLoad + "steps 2\n");
     // The format list shows five rows at a time: scroll it so RAW is the fourth.
     LoadPictureRequester& load = pictureRequesters().loader();
@@ -207,7 +217,7 @@ TEST_F(FileSessionTest, RawLoadTakesTheSizeFromItsOptionPanel) {
         click(kWinX + 80, kWinY + 117) + clear + typed("5") + enter + click(kListX, rowY(1)) +
         shot("load_requester_raw_session.png") + click(kConfirmX, kButtonY));
     EXPECT_EQ(load.selected(), 5);
-    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    EXPECT_FALSE(anyFailureShown());
     expectPicture(*sample);
     EXPECT_EQ(painter->palette()->colorAt(1).red(), 3 * 1024); // byte 3, 6 bits per gun
 }
@@ -226,7 +236,7 @@ TEST_F(FileSessionTest, PaletteSavedAsRawAndLoadedBack) {
     save.selectFormat(4); // RAW, 6 bits per gun
     save.fileRequester().nameField().setText("colours");
     save.fileRequester().confirm();
-    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    EXPECT_FALSE(anyFailureShown());
     EXPECT_EQ(filetree::readAll(tree / "colours.raw").size(), 768u);
     EXPECT_NE(&pair.saver(), &pictureRequesters().saver()); // not the File menu's
 
@@ -235,8 +245,8 @@ TEST_F(FileSessionTest, PaletteSavedAsRawAndLoadedBack) {
     save.selectFormat(0);
     save.fileRequester().nameField().setText("colours.gif");
     save.fileRequester().confirm();
-    EXPECT_TRUE(errorShown("Error saving palette!"));
-    errorRequester->button(0).callAction();
+    EXPECT_TRUE(failureShown("Error saving palette!"));
+    fileFailureRequester()->button(0).callAction();
 
     painter->palette()->setColor(5, Color(0, 0, 0));
     loadPalette();
@@ -244,7 +254,7 @@ TEST_F(FileSessionTest, PaletteSavedAsRawAndLoadedBack) {
     load.selectFormat(5); // RAW
     load.fileRequester().nameField().setText("colours.raw");
     load.fileRequester().confirm();
-    EXPECT_FALSE(errorRequester && errorRequester->window().isOpen());
+    EXPECT_FALSE(anyFailureShown());
     for (int i : {1, 5, 200})
         EXPECT_EQ(painter->palette()->colorAt(i).red() >> 10, original.colorAt(i).red() >> 10);
 }

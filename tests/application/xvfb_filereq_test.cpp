@@ -128,7 +128,7 @@ TEST_F(FileRequesterOnXvfb, LoadAPictureAndSaveItUnderANewName) {
     // list at (350, 145), rows 10 high; LOAD or SAVE at (350, 451).
     const int row1 = 145 + 2 + 10 + 5, confirmX = 380, confirmY = 458, nameX = 450, nameY = 438;
 
-    menu(0); // Load
+    menu(0);          // Load
     click(400, row1); // "in.gif" below ".."
     click(confirmX, confirmY);
     menu(1); // Save: GIF is the first format

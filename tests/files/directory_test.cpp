@@ -46,9 +46,9 @@ protected:
 };
 
 TEST_F(DirectoryTest, ListsParentAndDirectoriesFirstThenFilesInByteOrder) {
-    EXPECT_EQ(list("*.*"), (std::vector<std::string>{"../", "Zeta/", "alpha/", "locked/", "B",
-                                                     "Grüße.gif", "a", "x.GIF", "y.pcx",
-                                                     "雪.gif"}));
+    EXPECT_EQ(list("*.*"),
+              (std::vector<std::string>{"../", "Zeta/", "alpha/", "locked/", "B", "Grüße.gif", "a",
+                                        "x.GIF", "y.pcx", "雪.gif"}));
 }
 
 TEST_F(DirectoryTest, PatternFiltersFilesWithoutCaseButNeverDirectories) {
@@ -140,20 +140,27 @@ TEST(Volumes, FromVolumesElseRootHomeAndPath) {
         list.build();
         std::vector<std::string> got;
         for (TyIterator<std::string> it(list.entries()); it; ++it) got.push_back(*it);
-        EXPECT_EQ(got, c.expected) << c.volumes.value_or("(unset)") << " "
-                                   << c.path.value_or("(unset)");
+        EXPECT_EQ(got, c.expected)
+            << c.volumes.value_or("(unset)") << " " << c.path.value_or("(unset)");
     }
 }
 
 TEST(FileNameText, ShowsCodePageCharactersAndStandsInForTheRest) {
-    EXPECT_EQ(displayName("Gr\xC3\xBC\xC3\x9F" "e"), "Gr\x81\xE1" "e");
-    EXPECT_EQ(fileSystemName("Gr\x81\xE1" "e"), "Gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_TRUE(displaysFaithfully("Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_EQ(displayName("Gr\xC3\xBC\xC3\x9F"
+                          "e"),
+              "Gr\x81\xE1"
+              "e");
+    EXPECT_EQ(fileSystemName("Gr\x81\xE1"
+                             "e"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
+    EXPECT_TRUE(displaysFaithfully("Gr\xC3\xBC\xC3\x9F"
+                                   "e"));
     EXPECT_EQ(displayName("\xE9\x9B\xAA.gif"), "?.gif"); // a character beyond code page 850
     EXPECT_FALSE(displaysFaithfully("\xE9\x9B\xAA.gif"));
     EXPECT_EQ(displayName("caf\xE9"), "caf?"); // Latin-1, not UTF-8
-    EXPECT_EQ(displayName("\xC0\x80"), "??"); // an overlong encoding
-    EXPECT_EQ(displayName("\xE2\x82"), "??"); // cut short
+    EXPECT_EQ(displayName("\xC0\x80"), "??");  // an overlong encoding
+    EXPECT_EQ(displayName("\xE2\x82"), "??");  // cut short
 }
 
 TEST_F(DirectoryTest, OpenFileRefusesDirectoriesAndMissingFiles) {

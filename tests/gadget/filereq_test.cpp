@@ -2,7 +2,6 @@
 
 #include "../FileTree.h"
 #include "GadgetTestSupport.h"
-#include "gui/requester/Requester.h"
 #include "files/RawSaver.h"
 #include "gui/gadget/Button.h"
 #include "gui/gadget/ListView.h"
@@ -11,6 +10,7 @@
 #include "gui/requester/FileRequester.h"
 #include "gui/requester/FileRequesterWindow.h"
 #include "gui/requester/PictureRequester.h"
+#include "gui/requester/Requester.h"
 
 #include <string>
 #include <vector>
@@ -70,8 +70,8 @@ TEST_F(FileRequesterTest, ClicksWalkDirectoriesAndPickFiles) {
     steps(2);
     Window& w = fw.window();
     EXPECT_STREQ(w.windowRec()->title, "File");
-    EXPECT_EQ(rows(r), (std::vector<std::string>{"..", "Zeta", "alpha", "B", "a", "x.GIF",
-                                                 "y.pcx", "?.gif"}));
+    EXPECT_EQ(rows(r), (std::vector<std::string>{"..", "Zeta", "alpha", "B", "a", "x.GIF", "y.pcx",
+                                                 "?.gif"}));
     EXPECT_EQ(r.list().textPen(1), 5); // directories
     EXPECT_EQ(r.list().textPen(3), 1); // files
     EXPECT_EQ(std::string(r.pathField().text()), tree.root() + "/");
@@ -167,7 +167,7 @@ TEST_F(FileRequesterTest, MakeDirectoryEntersItAndRefusesWithoutAName) {
     ASSERT_NE(r.messageRequester(), nullptr);
     EXPECT_TRUE(r.messageRequester()->window().isOpen());
     r.messageRequester()->button(0).callAction(); // "Ok"
-    EXPECT_TRUE(behind.isBlocked()); // the requester stays modal
+    EXPECT_TRUE(behind.isBlocked());              // the requester stays modal
     EXPECT_FALSE(w.isBlocked());
     r.nameField().setText("fresh");
     EXPECT_TRUE(r.makeDirectory());
@@ -212,7 +212,7 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     EXPECT_EQ(raw.bitsPerGun(), 8);
     const int toggleY = w.y() + 90 + 255 / 3 + 5 + 3;
     EXPECT_NE(pixel(w.x() + 5 + 3, toggleY), pixel(w.x() + 45 + 3, toggleY)); // one is in
-    formatRow(1); // PCX: no panel
+    formatRow(1);                                                             // PCX: no panel
     EXPECT_EQ(save.window().children().size(), children);
     EXPECT_STREQ(save.fileRequester().patternField().text(), "*.pcx");
 
