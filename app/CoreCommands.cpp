@@ -1,6 +1,7 @@
 #include "app/CoreCommands.h"
 
 #include "app/Application.h"
+#include "app/FileCommands.h"
 #include "gui/GuiImage.h"
 #include "gui/Screen.h"
 #include "gui/Window.h"
@@ -75,9 +76,13 @@ void quitAnswered(Requester* requester, void*) {
 
 } // namespace
 
-// The file requester is not there yet: Load and Save do nothing until it is.
-void loadPictureCommand(GuiObject*, void*) {}
-void savePictureCommand(GuiObject*, void*) {}
+void loadPictureCommand(GuiObject*, void*) {
+    loadPicture();
+}
+
+void savePictureCommand(GuiObject*, void*) {
+    savePicture();
+}
 
 void dosShellCommand(GuiObject*, void*) {
     runShell();
@@ -125,6 +130,7 @@ void closeButtonRequest() {
 }
 
 void destroyCommandRequesters() {
+    destroyFileRequesters();
     delete quitRequester;
     quitRequester = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "files/Bitplanes.h"
 #include "files/ByteOrder.h"
 #include "files/ByteRun1.h"
+#include "files/FileAccess.h"
 
 #include <algorithm>
 #include <climits>
@@ -212,7 +213,7 @@ int readIlbm(FILE* file, IlbmImage& image) {
 int readIlbm(const char* name, IlbmImage& image) {
     image = IlbmImage{};
     if (!name) return 0;
-    FILE* file = std::fopen(name, "rb");
+    FILE* file = openFile(name, "rb");
     if (!file) return 0;
     int ok = readIlbm(file, image);
     if (std::fclose(file) != 0) ok = 0;

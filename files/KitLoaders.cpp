@@ -2,6 +2,7 @@
 
 #include "base/DrawArea.h"
 #include "files/ColorBytes.h"
+#include "files/FileAccess.h"
 #include "files/kit/KitFormats.h"
 #include "palette/Palette.h"
 
@@ -39,7 +40,7 @@ std::unique_ptr<DrawArea> areaOf(const KitImage& image) {
 DrawArea* kitLoad(const char* path, const char* formatName) {
     const KitFormat* format = findKitFormat(formatName);
     if (!path || !format) return nullptr;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = openFile(path, "rb");
     if (!file) return nullptr;
 
     KitImage image;

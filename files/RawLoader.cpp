@@ -3,6 +3,7 @@
 #include "base/DrawArea.h"
 #include "base/Preferences.h"
 #include "files/ByteOrder.h"
+#include "files/FileAccess.h"
 #include "palette/DefaultPalette.h"
 #include "palette/Palette.h"
 
@@ -63,7 +64,7 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
 
 DrawArea* RawLoader::loadPicture() {
     if (!name()) return nullptr;
-    FILE* file = std::fopen(name(), "rb");
+    FILE* file = openFile(name(), "rb");
     if (!file) return nullptr;
     std::unique_ptr<DrawArea> area(loadPicture(file));
     if (std::fclose(file) != 0) return nullptr;
@@ -82,7 +83,7 @@ Palette* RawLoader::loadPalette(FILE* file) {
 
 Palette* RawLoader::loadPalette() {
     if (!name()) return nullptr;
-    FILE* file = std::fopen(name(), "rb");
+    FILE* file = openFile(name(), "rb");
     if (!file) return nullptr;
     std::unique_ptr<Palette> palette(loadPalette(file));
     if (std::fclose(file) != 0) return nullptr;

@@ -1,10 +1,11 @@
 #include "files/UniversalLoader.h"
 
 #include "base/DrawArea.h"
+#include "files/FileAccess.h"
 
 PictureLoader* UniversalLoader::choose() {
     if (!name()) return nullptr;
-    FILE* file = std::fopen(name(), "rb");
+    FILE* file = openFile(name(), "rb");
     if (!file) return nullptr;
     PictureLoader* chosen = nullptr;
     for (TyIterator<PictureLoader*> it(loaders_); it && !chosen; ++it) {

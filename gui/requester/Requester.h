@@ -30,6 +30,7 @@ public:
     // Replaces the lines; the height stays as laid out, so the list should not
     // be longer than the first one.
     void setLines(const char* const* lines);
+    const char* const* lines() const { return lines_; }
     void show();
     // The index of the button pressed; -1 while showing.
     int result() const { return result_; }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdio>
+
+// Opens a file for every reader and writer of the program: the C library's
+// open with a stdio mode ("rb", "wb", "r+" ...). Gives null when the file
+// cannot be opened, and also for a directory opened for reading, which the
+// C library would accept and then fail on the first read.
+FILE* openFile(const char* name, const char* mode);
