@@ -9,11 +9,22 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 DrawArea* IffLoader::loadPicture() {
+    clearFailure();
+    usePreferredPixelLimit();
     try {
         IlbmImage image;
-        if (!readIlbm(name(), image) || !image.pixels) return nullptr;
+        std::string why;
+        if (!readIlbm(name(), image, &why)) {
+            setFailure(why);
+            return nullptr;
+        }
+        if (!image.pixels) {
+            setFailure("no BODY chunk");
+            return nullptr;
+        }
         Palette palette(256);
         const int count = std::min(image.colorCount, 256);
         for (int i = 0; i < count; i++) {
@@ -25,6 +36,7 @@ DrawArea* IffLoader::loadPicture() {
         area->set_palette(&palette);
         return area.release();
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return nullptr;
     }
 }

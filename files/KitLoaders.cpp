@@ -6,8 +6,10 @@
 #include "palette/Palette.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -35,12 +37,19 @@ std::unique_ptr<DrawArea> areaOf(const KitImage& image) {
 }
 
 // Reads the file through the kit reader of the named format. Anything the kit
-// raises and any failure it reports end in none.
-DrawArea* kitLoad(const char* path, const char* formatName) {
+// raises and any failure it reports end in none, with the reason in why.
+DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
+    usePreferredPixelLimit();
     const KitFormat* format = findKitFormat(formatName);
-    if (!path || !format) return nullptr;
+    if (!path || !format) {
+        why = "no file name";
+        return nullptr;
+    }
     FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return nullptr;
+    }
 
     KitImage image;
     KitStatus status = KitStatus::failure("not read");
@@ -48,22 +57,33 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
         status = kitRead(*format, file, image);
     } catch (...) {
         std::fclose(file);
+        why = "out of memory";
         return nullptr;
     }
-    if (std::fclose(file) != 0 || !status) return nullptr;
+    if (std::fclose(file) != 0 && status) status = KitStatus::failure("read error");
+    if (!status) {
+        why = status.reason();
+        return nullptr;
+    }
 
     if (image.depth > 8) {
         KitImage mapped;
         try {
             status = kitQuantize(image, mapped, 256);
         } catch (...) {
-            status = KitStatus::failure("quantiser raised");
+            status = KitStatus::failure("out of memory");
         }
         kitFree(image);
-        if (!status) return nullptr;
+        if (!status) {
+            why = status.reason();
+            return nullptr;
+        }
         image = std::move(mapped);
     }
-    if (image.depth < 1 || image.depth > 8 || !image.pixels) return nullptr;
+    if (image.depth < 1 || image.depth > 8 || !image.pixels) {
+        why = "unsupported picture depth";
+        return nullptr;
+    }
 
     try {
         std::unique_ptr<DrawArea> area = areaOf(image);
@@ -71,6 +91,7 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
         return area.release();
     } catch (...) {
         kitFree(image);
+        why = "out of memory";
         return nullptr;
     }
 }
@@ -78,7 +99,10 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
 } // namespace
 
 DrawArea* GifLoader::loadPicture() {
-    return kitLoad(name(), "gif");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "gif", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool GifLoader::identify(FILE* file) {
@@ -87,7 +111,10 @@ bool GifLoader::identify(FILE* file) {
 }
 
 DrawArea* PcxLoader::loadPicture() {
-    return kitLoad(name(), "pcx");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "pcx", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool PcxLoader::identify(FILE* file) {
@@ -95,7 +122,10 @@ bool PcxLoader::identify(FILE* file) {
 }
 
 DrawArea* PbmLoader::loadPicture() {
-    return kitLoad(name(), "pbm");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "pbm", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool PbmLoader::identify(FILE* file) {
@@ -105,5 +135,8 @@ bool PbmLoader::identify(FILE* file) {
 }
 
 DrawArea* TgaLoader::loadPicture() {
-    return kitLoad(name(), "tga");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "tga", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }

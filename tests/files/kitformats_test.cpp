@@ -389,7 +389,9 @@ TEST(KitFormats, ConvertedFilesDecodeInNetpbmAndImageMagick) {
     const Case cases[] = {
         {"out.gif", "", "giftopnm", colours}, {"out.pcx", "", "pcxtoppm", colours},
         {"out.tga", "", "tgatoppm", colours}, {"out.pgm", "", "pamtopnm", greys},
-        {"out.ppm", "", "pamtopnm", greys},   {"out.dat", "-t pcx", "pcxtoppm", colours},
+        {"out.pbm", "", "pamtopnm", greys},   {"out.dat", "-t pcx", "pcxtoppm", colours},
+        // A .ppm promises colour: a pixmap through the palette, not the PBM format's greymap.
+        {"out.ppm", "", "pamtopnm", colours}, {"out.dat", "-t ppm", "pamtopnm", colours},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
