@@ -32,7 +32,11 @@ DrawArea* IffLoader::loadPicture() {
             palette.setColor(i, Color(componentFromByte(rgb[0]), componentFromByte(rgb[1]),
                                       componentFromByte(rgb[2])));
         }
-        auto area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
+        // The decoded pixels become the area's without a copy.
+        auto area = image.pixelStore && image.pixels == image.pixelStore.get()
+                        ? std::make_unique<DrawArea>(std::move(image.pixelStore), image.width,
+                                                     image.height)
+                        : std::make_unique<DrawArea>(image.pixels, image.width, image.height);
         area->set_palette(&palette);
         return area.release();
     } catch (const std::bad_alloc&) {

@@ -15,22 +15,26 @@ namespace {
 
 // A new area holding the mapped kit picture, with a palette of 256 entries
 // from its colour map (black beyond it).
-std::unique_ptr<DrawArea> areaOf(const KitImage& image) {
+std::unique_ptr<DrawArea> areaOf(KitImage& image) {
     std::unique_ptr<DrawArea> area;
-    if (image.rowStride() == image.width) {
-        area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
-    } else {
-        area = std::make_unique<DrawArea>(image.width, image.height);
-        for (int y = 0; y < image.height; y++)
-            std::memcpy(area->pixels() + size_t(y) * area->stride(), image.row(y),
-                        size_t(image.width));
-    }
     Palette palette(256);
     const int count = std::clamp(image.colourMap ? image.colours : 0, 0, 256);
     for (int i = 0; i < count; i++) {
         const uint8_t* rgb = image.colourMap + 3 * i;
         palette.setColor(i, Color(componentFromByte(rgb[0]), componentFromByte(rgb[1]),
                                   componentFromByte(rgb[2])));
+    }
+    const int width = image.width, height = image.height;
+    if (std::unique_ptr<uint8_t[]> pixels = image.takePixels()) {
+        // The kit's memory becomes the area's: no copy of the picture.
+        area = std::make_unique<DrawArea>(std::move(pixels), width, height);
+    } else if (image.rowStride() == image.width) {
+        area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
+    } else {
+        area = std::make_unique<DrawArea>(image.width, image.height);
+        for (int y = 0; y < image.height; y++)
+            std::memcpy(area->pixels() + size_t(y) * area->stride(), image.row(y),
+                        size_t(image.width));
     }
     area->set_palette(&palette);
     return area;

@@ -60,8 +60,7 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
             return nullptr;
         }
 
-        auto area = std::make_unique<DrawArea>(pixels.get(), width_, height_);
-        pixels.reset();
+        auto area = std::make_unique<DrawArea>(std::move(pixels), width_, height_);
         if (palettePosition_ != RAW_NO_PALETTE) {
             Palette palette(paletteBytes, 256, bitsPerGun_);
             area->set_palette(&palette);

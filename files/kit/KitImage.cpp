@@ -104,6 +104,13 @@ void KitImage::free() {
     magic = kFreed;
 }
 
+std::unique_ptr<uint8_t[]> KitImage::takePixels() {
+    if (!memory_ || pixels != memory_.get() || rowStride() != width) return nullptr;
+    std::unique_ptr<uint8_t[]> taken = std::move(memory_);
+    free();
+    return taken;
+}
+
 KitStatus checkMappedImage(const KitImage& image) {
     if (!KitImage::sizeAllowed(image.width, image.height) || !image.pixels)
         return KitStatus::failure("no picture");

@@ -79,6 +79,10 @@ struct KitImage {
     KitStatus allocate(int width, int height, int depth, int colours);
     // Releases the kit memory and clears the fields; magic becomes kFreed.
     void free();
+    // Hands the kit memory over when it starts with packed pixel rows (a mapped picture as the
+    // readers and the quantiser make it), so that the picture need not be copied, and frees
+    // the record; otherwise null, and the record stays as it was.
+    std::unique_ptr<uint8_t[]> takePixels();
 
     int rowStride() const { return stride > 0 ? stride : width; }
     size_t pixelCount() const { return size_t(width) * size_t(height); }
