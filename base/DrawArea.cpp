@@ -68,6 +68,20 @@ DrawArea::DrawArea(const uint8_t* pixels, int width, int height) {
         std::memset(pixels_, 0, n);
 }
 
+DrawArea::DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) {
+        allocate(width, height);
+        fill(0);
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    stride_ = width;
+    ownsPixels_ = 1;
+    pixels_ = pixels.release();
+    cursor_ = pixels_;
+}
+
 void DrawArea::allocate(int width, int height) {
     if (width <= 0 || height <= 0) width = height = 0;
     width_ = width;

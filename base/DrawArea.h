@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class Palette;
 
@@ -36,6 +37,9 @@ public:
     DrawArea(const DrawArea& src, int init = -1);
     // An area holding a copy of width * height bytes at pixels.
     DrawArea(const uint8_t* pixels, int width, int height);
+    // An area that takes over pixels, a new[] block of at least width * height bytes, without
+    // copying them (a loaded picture becomes an area at no extra memory).
+    DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height);
     DrawArea& operator=(const DrawArea&) = delete;
 
     virtual uint8_t* pixels() const;

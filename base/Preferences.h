@@ -22,6 +22,9 @@ struct PreferencesRecord {
     Palette palette;
     int max_brush_size = 10;
     std::array<std::array<uint8_t, 8>, 8> pattern; // [row][column], 0 or 1; the diagonal by default
+    // The most pixels a loaded picture may have; larger files are refused before they are read.
+    static constexpr int kDefaultMaxPicturePixels = 1 << 28;
+    int max_picture_pixels = kDefaultMaxPicturePixels;
 
     bool operator==(const PreferencesRecord& other) const = default;
 };
@@ -54,6 +57,8 @@ public:
     int undoBufferSize() const { return current_.undobuffer_size; }
     int minDrawAreaPercent() const { return current_.min_drawarea_percent; }
     int maxBrushSize() const { return current_.max_brush_size; }
+    // The picture loaders' pixel limit; the default for a value below 1.
+    int maxPicturePixels() const;
     // 0 or 1; 0 outside the 8x8 pattern.
     int patternCell(int row, int column) const;
     void getPalette(Palette& into) const { into = current_.palette; }

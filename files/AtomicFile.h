@@ -21,9 +21,16 @@ public:
     // closing or renaming failed; the target is then unchanged.
     bool commit();
 
+    // Notes errno as the cause of a failed write; call right after the write.
+    void noteError();
+    // Why the file could not be written: "cannot write: No space left on device".
+    std::string failure() const;
+
 private:
     void discard();
 
+    int error_ = 0;          // errno of the first failure
+    const char* failedStep_ = "cannot write";
     std::string target_;
     std::string temp_; // empty when writing directly
     FILE* stream_ = nullptr;

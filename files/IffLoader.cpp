@@ -9,11 +9,22 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 DrawArea* IffLoader::loadPicture() {
+    clearFailure();
+    usePreferredPixelLimit();
     try {
         IlbmImage image;
-        if (!readIlbm(name(), image) || !image.pixels) return nullptr;
+        std::string why;
+        if (!readIlbm(name(), image, &why)) {
+            setFailure(why);
+            return nullptr;
+        }
+        if (!image.pixels) {
+            setFailure("no BODY chunk");
+            return nullptr;
+        }
         Palette palette(256);
         const int count = std::min(image.colorCount, 256);
         for (int i = 0; i < count; i++) {
@@ -21,10 +32,15 @@ DrawArea* IffLoader::loadPicture() {
             palette.setColor(i, Color(componentFromByte(rgb[0]), componentFromByte(rgb[1]),
                                       componentFromByte(rgb[2])));
         }
-        auto area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
+        // The decoded pixels become the area's without a copy.
+        auto area = image.pixelStore && image.pixels == image.pixelStore.get()
+                        ? std::make_unique<DrawArea>(std::move(image.pixelStore), image.width,
+                                                     image.height)
+                        : std::make_unique<DrawArea>(image.pixels, image.width, image.height);
         area->set_palette(&palette);
         return area.release();
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return nullptr;
     }
 }

@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 
 bool IffSaver::savePicture(const DrawArea& area) {
+    clearFailure();
     try {
         const int w = area.Width(), h = area.Height();
-        if (w <= 0 || h <= 0 || !area.pixels()) return false;
+        if (w <= 0 || h <= 0 || !area.pixels()) {
+            setFailure("no picture");
+            return false;
+        }
         uint8_t colorMap[768];
         paletteToBytes(area.palette(), colorMap);
 
@@ -35,8 +40,12 @@ bool IffSaver::savePicture(const DrawArea& area) {
         image.colorMap = colorMap;
         image.grabX = 0;
         image.grabY = 0;
-        return writeIlbm(name(), image) == 1;
+        std::string why;
+        if (writeIlbm(name(), image, &why) == 1) return true;
+        setFailure(why);
+        return false;
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return false;
     }
 }

@@ -4,8 +4,10 @@
 #include "files/ByteOrder.h"
 #include "files/ByteRun1.h"
 #include "files/FileAccess.h"
+#include "files/kit/KitImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -42,15 +44,22 @@ std::unique_ptr<uint8_t[]> allocate(uint64_t n) {
 }
 
 // Interleaved bitplanes, plain or ByteRun1, to chunky pixels.
-std::unique_ptr<uint8_t[]> decodeIlbm(const uint8_t* body, uint64_t n, const Bmhd& h) {
+std::unique_ptr<uint8_t[]> decodeIlbm(const uint8_t* body, uint64_t n, const Bmhd& h,
+                                      const char*& why) {
     const size_t rowBytes = planeRowBytes(h.width);
     const uint64_t pixelCount = uint64_t(h.width) * h.height;
     const int planes = h.planes;
 
     if (h.compression == 0) {
-        if (n < uint64_t(planes) * rowBytes * h.height) return nullptr;
+        if (n < uint64_t(planes) * rowBytes * h.height) {
+            why = "BODY chunk too short for the picture";
+            return nullptr;
+        }
         auto pixels = allocate(pixelCount);
-        if (!pixels) return nullptr;
+        if (!pixels) {
+            why = "out of memory";
+            return nullptr;
+        }
         for (int y = 0; y < h.height; y++)
             planesToChunky(body + uint64_t(y) * planes * rowBytes, planes, rowBytes, h.width,
                            pixels.get() + uint64_t(y) * h.width);
@@ -64,13 +73,18 @@ std::unique_ptr<uint8_t[]> decodeIlbm(const uint8_t* body, uint64_t n, const Bmh
     for (int y = 0; y < h.height; y++)
         for (int i = 0; i < planes; i++)
             if (!checkByteRun1(src, std::min<int64_t>(kPlaneRowSourceLimit, end - src),
-                               static_cast<int64_t>(rowBytes)))
+                               static_cast<int64_t>(rowBytes))) {
+                why = "broken or truncated ByteRun1 data";
                 return nullptr;
+            }
 
     const int kept = std::min(planes, 8);
     auto pixels = allocate(pixelCount);
     auto rows = allocate(uint64_t(kept) * rowBytes);
-    if (!pixels || !rows) return nullptr;
+    if (!pixels || !rows) {
+        why = "out of memory";
+        return nullptr;
+    }
     src = body;
     for (int y = 0; y < h.height; y++) {
         for (int i = 0; i < planes; i++) {
@@ -88,19 +102,31 @@ std::unique_ptr<uint8_t[]> decodeIlbm(const uint8_t* body, uint64_t n, const Bmh
 }
 
 // Chunky "PBM " body: one byte per pixel, plain or ByteRun1.
-std::unique_ptr<uint8_t[]> decodePbm(const uint8_t* body, uint64_t n, const Bmhd& h) {
+std::unique_ptr<uint8_t[]> decodePbm(const uint8_t* body, uint64_t n, const Bmhd& h,
+                                     const char*& why) {
     const uint64_t pixelCount = uint64_t(h.width) * h.height;
     if (h.compression == 0) {
-        if (n < pixelCount) return nullptr;
+        if (n < pixelCount) {
+            why = "BODY chunk too short for the picture";
+            return nullptr;
+        }
         auto pixels = allocate(pixelCount);
-        if (pixels) std::memcpy(pixels.get(), body, pixelCount);
+        if (pixels)
+            std::memcpy(pixels.get(), body, pixelCount);
+        else
+            why = "out of memory";
         return pixels;
     }
     const uint8_t* src = body;
-    if (!checkByteRun1(src, static_cast<int64_t>(n), static_cast<int64_t>(pixelCount)))
+    if (!checkByteRun1(src, static_cast<int64_t>(n), static_cast<int64_t>(pixelCount))) {
+        why = "broken or truncated ByteRun1 data";
         return nullptr;
+    }
     auto pixels = allocate(pixelCount);
-    if (!pixels) return nullptr;
+    if (!pixels) {
+        why = "out of memory";
+        return nullptr;
+    }
     src = body;
     uint8_t* dst = pixels.get();
     unpackByteRun1(src, static_cast<int64_t>(n), dst, static_cast<int64_t>(pixelCount));
@@ -111,37 +137,41 @@ class Reader {
 public:
     Reader(FILE* file, IlbmImage& image) : file_(file), image_(image) {}
 
+    // Why read() failed.
+    std::string reason() const { return why_ ? why_ : "cannot read the file"; }
+
     bool read() {
         int64_t length = bytesLeft(file_);
-        if (length < 0) return false;
+        if (length < 0) return fail("cannot read the file");
 
         uint8_t id[4], type[4];
         uint32_t formSize;
         if (std::fread(id, 1, 4, file_) != 4 || !readBe32(file_, formSize) ||
             std::fread(type, 1, 4, file_) != 4)
-            return false;
-        if (std::memcmp(id, "FORM", 4) != 0) return false;
+            return fail(std::ferror(file_) ? "read error" : "not an IFF file");
+        if (std::memcmp(id, "FORM", 4) != 0) return fail("not an IFF file");
         if (std::memcmp(type, "ILBM", 4) == 0)
             pbm_ = false;
         else if (std::memcmp(type, "PBM ", 4) == 0)
             pbm_ = true;
         else
-            return false;
+            return fail("IFF FORM is neither ILBM nor PBM");
 
         // Chunks are read up to the end of the file, whatever the FORM size says.
         int64_t pos = 12;
         while (pos < length) {
             uint32_t n;
-            if (std::fread(id, 1, 4, file_) != 4 || !readBe32(file_, n)) return false;
+            if (std::fread(id, 1, 4, file_) != 4 || !readBe32(file_, n))
+                return fail("truncated chunk header");
             const int64_t p = pos + 8;
             const int64_t left = length - p;
             if (std::memcmp(id, "BMHD", 4) == 0) {
-                if (!readBmhd(file_, bmhd_)) return false;
+                if (!readBmhd(file_, bmhd_)) return fail("truncated BMHD chunk");
             } else if (std::memcmp(id, "CMAP", 4) == 0) {
                 if (!readCmap(n, left)) return false;
             } else if (std::memcmp(id, "GRAB", 4) == 0) {
                 uint16_t x, y;
-                if (!readBe16(file_, x) || !readBe16(file_, y)) return false;
+                if (!readBe16(file_, x) || !readBe16(file_, y)) return fail("truncated GRAB chunk");
                 image_.grabX = x;
                 image_.grabY = y;
             } else if (std::memcmp(id, "BODY", 4) == 0) {
@@ -149,7 +179,7 @@ public:
             }
             // Every chunk is followed by a pad byte when it ends at an odd offset.
             pos = p + n + ((p + n) & 1);
-            if (pos < length && fseeko(file_, pos, SEEK_SET) != 0) return false;
+            if (pos < length && fseeko(file_, pos, SEEK_SET) != 0) return fail("seek error");
         }
 
         // The pixels keep the size they were decoded with, whatever a later BMHD says.
@@ -163,32 +193,42 @@ public:
     }
 
 private:
+    bool fail(const char* why) {
+        why_ = why;
+        return false;
+    }
+
     bool readCmap(uint32_t n, int64_t left) {
-        if (n > left) return false;
+        if (n > left) return fail("truncated CMAP chunk");
         const uint32_t count = n / 3;
         auto map = allocate(n ? n : 1);
-        if (!map) return false;
-        if (std::fread(map.get(), 1, 3 * size_t(count), file_) != 3 * size_t(count)) return false;
+        if (!map) return fail("out of memory");
+        if (std::fread(map.get(), 1, 3 * size_t(count), file_) != 3 * size_t(count))
+            return fail("truncated CMAP chunk");
         image_.colorMapStore = std::move(map);
         image_.colorCount = static_cast<int>(count);
         return true;
     }
 
     bool readBody(uint32_t n, int64_t left) {
-        if (n > left) return false;
-        auto body = allocate(uint64_t(n) + (n & 1));
-        if (!body) return false;
-        if (n & 1) body[n] = 0;
-        if (std::fread(body.get(), 1, n, file_) != n) return false;
-
+        if (n > left) return fail("truncated BODY chunk");
         image_.pixelStore.reset();
         const uint64_t pixelCount = uint64_t(bmhd_.width) * bmhd_.height;
         if (pixelCount == 0) return true; // nothing to show
-        // More pixels than a draw area can index, or an ILBM without planes, whose
-        // picture no file length could justify: refused.
-        if (pixelCount > INT_MAX || (!pbm_ && bmhd_.planes == 0)) return false;
-        image_.pixelStore =
-            pbm_ ? decodePbm(body.get(), n, bmhd_) : decodeIlbm(body.get(), n, bmhd_);
+        // Pictures over the pixel limit, and an ILBM without planes, whose picture no file
+        // length could justify, are refused before anything is allocated.
+        if (!pbm_ && bmhd_.planes == 0) return fail("ILBM without bitplanes");
+        if (pixelCount > uint64_t(KitImage::pixelLimit())) {
+            limitText_ = "picture larger than the limit " +
+                         std::to_string(KitImage::pixelLimit()) + " pixels";
+            return fail(limitText_.c_str());
+        }
+        auto body = allocate(uint64_t(n) + (n & 1));
+        if (!body) return fail("out of memory");
+        if (n & 1) body[n] = 0;
+        if (std::fread(body.get(), 1, n, file_) != n) return fail("truncated BODY chunk");
+        image_.pixelStore = pbm_ ? decodePbm(body.get(), n, bmhd_, why_)
+                                 : decodeIlbm(body.get(), n, bmhd_, why_);
         bodyBmhd_ = bmhd_;
         return image_.pixelStore != nullptr;
     }
@@ -198,25 +238,35 @@ private:
     Bmhd bmhd_;
     Bmhd bodyBmhd_; // the header the pixels were decoded with
     bool pbm_ = false;
+    const char* why_ = nullptr;
+    std::string limitText_;
 };
 
 } // namespace
 
-int readIlbm(FILE* file, IlbmImage& image) {
+int readIlbm(FILE* file, IlbmImage& image, std::string* reason) {
     image = IlbmImage{};
     if (!file) return 0;
-    if (Reader(file, image).read()) return 1;
+    Reader reader(file, image);
+    if (reader.read()) return 1;
+    if (reason) *reason = reader.reason();
     image = IlbmImage{};
     return 0;
 }
 
-int readIlbm(const char* name, IlbmImage& image) {
+int readIlbm(const char* name, IlbmImage& image, std::string* reason) {
     image = IlbmImage{};
     if (!name) return 0;
     FILE* file = openFile(name, "rb");
-    if (!file) return 0;
-    int ok = readIlbm(file, image);
-    if (std::fclose(file) != 0) ok = 0;
+    if (!file) {
+        if (reason) *reason = std::string("cannot open: ") + std::strerror(errno);
+        return 0;
+    }
+    int ok = readIlbm(file, image, reason);
+    if (std::fclose(file) != 0 && ok) {
+        ok = 0;
+        if (reason) *reason = "read error";
+    }
     if (!ok) image = IlbmImage{};
     return ok;
 }

@@ -24,27 +24,31 @@ bool writeChunkHeader(FILE* f, const char* id, uint32_t length) {
 
 } // namespace
 
-int writeIlbm(const char* name, const IlbmImage& image) {
+int writeIlbm(const char* name, const IlbmImage& image, std::string* reason) {
+    auto fail = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return 0;
+    };
     const int w = image.width, h = image.height, planes = image.depth, k = image.colorCount;
     // What the BMHD and the chunk lengths cannot express is refused.
     if (w < 1 || w > 0xFFFF || h < 1 || h > 0xFFFF || planes < 1 || planes > 0xFF || k < 0 ||
         !image.pixels || (k > 0 && !image.colorMap))
-        return 0;
+        return fail("picture too large for IFF-ILBM");
     const size_t rowBytes = planeRowBytes(w);
     const uint64_t bodyLength = uint64_t(h) * rowBytes * planes;
     const uint64_t cmapLength = 3 * uint64_t(k);
     const uint64_t cmapPad = cmapLength & 1; // keeps the following chunks at even offsets
     const uint64_t formSize = bodyLength + cmapLength + cmapPad + 72;
-    if (formSize > 0xFFFFFFFFu) return 0;
+    if (formSize > 0xFFFFFFFFu) return fail("picture too large for IFF-ILBM");
 
     const size_t rowBlock = size_t(planes) * rowBytes;
     const int rowsPerBlock = static_cast<int>(std::max<size_t>(1, kBlockBytes / rowBlock));
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[rowBlock * rowsPerBlock]);
-    if (!block) return 0;
+    if (!block) return fail("out of memory");
 
     AtomicFile file(name);
     FILE* f = file.stream();
-    if (!f) return 0;
+    if (!f) return fail(file.failure());
 
     uint8_t bmhd[20];
     storeBe16(bmhd + 0, static_cast<uint16_t>(w));
@@ -79,6 +83,7 @@ int writeIlbm(const char* name, const IlbmImage& image) {
                            block.get() + r * rowBlock);
         ok = put(f, block.get(), rows * rowBlock);
     }
-    if (!ok) return 0;
-    return file.commit() ? 1 : 0;
+    if (!ok) file.noteError();
+    if (!ok || !file.commit()) return fail(file.failure());
+    return 1;
 }

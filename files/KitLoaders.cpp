@@ -7,23 +7,17 @@
 #include "palette/Palette.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
 // A new area holding the mapped kit picture, with a palette of 256 entries
 // from its colour map (black beyond it).
-std::unique_ptr<DrawArea> areaOf(const KitImage& image) {
+std::unique_ptr<DrawArea> areaOf(KitImage& image) {
     std::unique_ptr<DrawArea> area;
-    if (image.rowStride() == image.width) {
-        area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
-    } else {
-        area = std::make_unique<DrawArea>(image.width, image.height);
-        for (int y = 0; y < image.height; y++)
-            std::memcpy(area->pixels() + size_t(y) * area->stride(), image.row(y),
-                        size_t(image.width));
-    }
     Palette palette(256);
     const int count = std::clamp(image.colourMap ? image.colours : 0, 0, 256);
     for (int i = 0; i < count; i++) {
@@ -31,17 +25,36 @@ std::unique_ptr<DrawArea> areaOf(const KitImage& image) {
         palette.setColor(i, Color(componentFromByte(rgb[0]), componentFromByte(rgb[1]),
                                   componentFromByte(rgb[2])));
     }
+    const int width = image.width, height = image.height;
+    if (std::unique_ptr<uint8_t[]> pixels = image.takePixels()) {
+        // The kit's memory becomes the area's: no copy of the picture.
+        area = std::make_unique<DrawArea>(std::move(pixels), width, height);
+    } else if (image.rowStride() == image.width) {
+        area = std::make_unique<DrawArea>(image.pixels, image.width, image.height);
+    } else {
+        area = std::make_unique<DrawArea>(image.width, image.height);
+        for (int y = 0; y < image.height; y++)
+            std::memcpy(area->pixels() + size_t(y) * area->stride(), image.row(y),
+                        size_t(image.width));
+    }
     area->set_palette(&palette);
     return area;
 }
 
 // Reads the file through the kit reader of the named format. Anything the kit
-// raises and any failure it reports end in none.
-DrawArea* kitLoad(const char* path, const char* formatName) {
+// raises and any failure it reports end in none, with the reason in why.
+DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
+    usePreferredPixelLimit();
     const KitFormat* format = findKitFormat(formatName);
-    if (!path || !format) return nullptr;
+    if (!path || !format) {
+        why = "no file name";
+        return nullptr;
+    }
     FILE* file = openFile(path, "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return nullptr;
+    }
 
     KitImage image;
     KitStatus status = KitStatus::failure("not read");
@@ -49,22 +62,33 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
         status = kitRead(*format, file, image);
     } catch (...) {
         std::fclose(file);
+        why = "out of memory";
         return nullptr;
     }
-    if (std::fclose(file) != 0 || !status) return nullptr;
+    if (std::fclose(file) != 0 && status) status = KitStatus::failure("read error");
+    if (!status) {
+        why = status.reason();
+        return nullptr;
+    }
 
     if (image.depth > 8) {
         KitImage mapped;
         try {
             status = kitQuantize(image, mapped, 256);
         } catch (...) {
-            status = KitStatus::failure("quantiser raised");
+            status = KitStatus::failure("out of memory");
         }
         kitFree(image);
-        if (!status) return nullptr;
+        if (!status) {
+            why = status.reason();
+            return nullptr;
+        }
         image = std::move(mapped);
     }
-    if (image.depth < 1 || image.depth > 8 || !image.pixels) return nullptr;
+    if (image.depth < 1 || image.depth > 8 || !image.pixels) {
+        why = "unsupported picture depth";
+        return nullptr;
+    }
 
     try {
         std::unique_ptr<DrawArea> area = areaOf(image);
@@ -72,6 +96,7 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
         return area.release();
     } catch (...) {
         kitFree(image);
+        why = "out of memory";
         return nullptr;
     }
 }
@@ -79,7 +104,10 @@ DrawArea* kitLoad(const char* path, const char* formatName) {
 } // namespace
 
 DrawArea* GifLoader::loadPicture() {
-    return kitLoad(name(), "gif");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "gif", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool GifLoader::identify(FILE* file) {
@@ -88,7 +116,10 @@ bool GifLoader::identify(FILE* file) {
 }
 
 DrawArea* PcxLoader::loadPicture() {
-    return kitLoad(name(), "pcx");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "pcx", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool PcxLoader::identify(FILE* file) {
@@ -96,7 +127,10 @@ bool PcxLoader::identify(FILE* file) {
 }
 
 DrawArea* PbmLoader::loadPicture() {
-    return kitLoad(name(), "pbm");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "pbm", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }
 
 bool PbmLoader::identify(FILE* file) {
@@ -106,5 +140,8 @@ bool PbmLoader::identify(FILE* file) {
 }
 
 DrawArea* TgaLoader::loadPicture() {
-    return kitLoad(name(), "tga");
+    std::string why;
+    DrawArea* area = kitLoad(name(), "tga", why);
+    setFailure(area ? std::string() : why);
+    return area;
 }

@@ -10,9 +10,11 @@ namespace {
 
 // Writes area through the kit writer of the named format; true only when the
 // writer reports the file written.
-bool kitSave(const char* path, const char* formatName, const DrawArea& area) {
-    const KitFormat* format = findKitFormat(formatName);
-    if (!path || !format) return false;
+bool kitSave(const char* path, const KitFormat* format, const DrawArea& area, std::string& why) {
+    if (!path || !format) {
+        why = "no file name";
+        return false;
+    }
 
     uint8_t colourMap[768];
     paletteToBytes(area.palette(), colourMap);
@@ -28,8 +30,11 @@ bool kitSave(const char* path, const char* formatName, const DrawArea& area) {
 
     try {
         const std::string nameCopy(path);
-        return bool(kitWrite(*format, nameCopy.c_str(), image));
+        KitStatus status = kitWrite(*format, nameCopy.c_str(), image);
+        if (!status) why = status.reason();
+        return bool(status);
     } catch (...) {
+        why = "out of memory";
         return false;
     }
 }
@@ -37,17 +42,36 @@ bool kitSave(const char* path, const char* formatName, const DrawArea& area) {
 } // namespace
 
 bool GifSaver::savePicture(const DrawArea& area) {
-    return kitSave(name(), "gif", area);
+    std::string why;
+    const bool saved = kitSave(name(), findKitFormat("gif"), area, why);
+    setFailure(saved ? std::string() : why);
+    return saved;
 }
 
 bool PcxSaver::savePicture(const DrawArea& area) {
-    return kitSave(name(), "pcx", area);
+    std::string why;
+    const bool saved = kitSave(name(), findKitFormat("pcx"), area, why);
+    setFailure(saved ? std::string() : why);
+    return saved;
 }
 
 bool PbmSaver::savePicture(const DrawArea& area) {
-    return kitSave(name(), "pbm", area);
+    std::string why;
+    const bool saved = kitSave(name(), findKitFormat("pbm"), area, why);
+    setFailure(saved ? std::string() : why);
+    return saved;
 }
 
 bool TgaSaver::savePicture(const DrawArea& area) {
-    return kitSave(name(), "tga", area);
+    std::string why;
+    const bool saved = kitSave(name(), findKitFormat("tga"), area, why);
+    setFailure(saved ? std::string() : why);
+    return saved;
+}
+
+bool PpmSaver::savePicture(const DrawArea& area) {
+    std::string why;
+    const bool saved = kitSave(name(), &kitPixmapFormat(), area, why);
+    setFailure(saved ? std::string() : why);
+    return saved;
 }

@@ -30,3 +30,10 @@ class TgaSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;
 };
+
+// A binary pixmap (P6): each pixel written as the colour of its palette entry. Not one of
+// the program's save formats; tessil-convert writes ".ppm" files with it.
+class PpmSaver : public PictureSaver {
+public:
+    bool savePicture(const DrawArea& area) override;
+};

@@ -1,10 +1,16 @@
 #include "files/PictureFile.h"
 
 #include "base/DrawArea.h"
+#include "base/Preferences.h"
+#include "files/kit/KitImage.h"
 #include "palette/Palette.h"
 
 #include <memory>
 #include <new>
+
+void usePreferredPixelLimit() {
+    if (preferences) KitImage::setPixelLimit(preferences->maxPicturePixels());
+}
 
 void PictureFile::setName(const char* name) {
     hasName_ = name != nullptr;

@@ -19,10 +19,22 @@ public:
     // The name given last, or null before the first setName.
     virtual const char* name() const;
 
+    // Why the last load or save failed, as one short line ("truncated LZW data",
+    // "cannot write: No space left on device"); empty when it succeeded or gave no reason.
+    const std::string& failure() const { return failure_; }
+
+protected:
+    void setFailure(std::string reason) { failure_ = std::move(reason); }
+    void clearFailure() { failure_.clear(); }
+
 private:
+    std::string failure_;
     std::string name_;
     bool hasName_ = false;
 };
+
+// Sets the loaders' pixel limit from the preferences, when the program has them.
+void usePreferredPixelLimit();
 
 // Writes a picture, or only its palette, to the file of its name.
 // Failures are reported by the result; no exception leaves a saver.

@@ -4,11 +4,15 @@
 #include "base/Preferences.h"
 #include "files/ByteOrder.h"
 #include "files/FileAccess.h"
+#include "files/kit/KitImage.h"
 #include "palette/DefaultPalette.h"
 #include "palette/Palette.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <new>
 
@@ -27,24 +31,37 @@ void RawLoader::setPalettePosition(int position) {
 }
 
 DrawArea* RawLoader::loadPicture(FILE* file) {
+    clearFailure();
+    usePreferredPixelLimit();
     try {
-        if (!file || width_ <= 0 || height_ <= 0) return nullptr;
+        if (!file) return nullptr;
+        if (KitStatus size = KitImage::checkSize(width_, height_, "raw picture"); !size) {
+            setFailure(size.reason());
+            return nullptr;
+        }
         const uint64_t pixelCount = uint64_t(width_) * uint64_t(height_);
         const uint64_t need = pixelCount + (palettePosition_ != RAW_NO_PALETTE ? kPaletteBytes : 0);
         // Refuse sizes the file cannot hold before anything is allocated.
         const int64_t left = bytesLeft(file);
-        if (pixelCount > INT_MAX || left < 0 || uint64_t(left) < need) return nullptr;
+        if (left < 0 || uint64_t(left) < need) {
+            setFailure("file too short: " + std::to_string(need) + " bytes needed for " +
+                       std::to_string(width_) + "x" + std::to_string(height_) +
+                       (palettePosition_ != RAW_NO_PALETTE ? " and the palette" : ""));
+            return nullptr;
+        }
 
         uint8_t paletteBytes[kPaletteBytes];
         std::unique_ptr<uint8_t[]> pixels(new uint8_t[pixelCount]);
-        if (palettePosition_ == RAW_PALETTE_BEFORE && !readAll(file, paletteBytes, kPaletteBytes))
+        if ((palettePosition_ == RAW_PALETTE_BEFORE &&
+             !readAll(file, paletteBytes, kPaletteBytes)) ||
+            !readAll(file, pixels.get(), pixelCount) ||
+            (palettePosition_ == RAW_PALETTE_BEHIND &&
+             !readAll(file, paletteBytes, kPaletteBytes))) {
+            setFailure("read error");
             return nullptr;
-        if (!readAll(file, pixels.get(), pixelCount)) return nullptr;
-        if (palettePosition_ == RAW_PALETTE_BEHIND && !readAll(file, paletteBytes, kPaletteBytes))
-            return nullptr;
+        }
 
-        auto area = std::make_unique<DrawArea>(pixels.get(), width_, height_);
-        pixels.reset();
+        auto area = std::make_unique<DrawArea>(std::move(pixels), width_, height_);
         if (palettePosition_ != RAW_NO_PALETTE) {
             Palette palette(paletteBytes, 256, bitsPerGun_);
             area->set_palette(&palette);
@@ -58,34 +75,55 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
         }
         return area.release();
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return nullptr;
     }
 }
 
 DrawArea* RawLoader::loadPicture() {
+    clearFailure();
     if (!name()) return nullptr;
     FILE* file = openFile(name(), "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        setFailure(std::string("cannot open: ") + std::strerror(errno));
+        return nullptr;
+    }
     std::unique_ptr<DrawArea> area(loadPicture(file));
-    if (std::fclose(file) != 0) return nullptr;
+    if (std::fclose(file) != 0) {
+        setFailure("read error");
+        return nullptr;
+    }
     return area.release();
 }
 
 Palette* RawLoader::loadPalette(FILE* file) {
+    clearFailure();
     try {
         uint8_t bytes[kPaletteBytes];
-        if (!file || !readAll(file, bytes, kPaletteBytes)) return nullptr;
+        if (!file) return nullptr;
+        if (!readAll(file, bytes, kPaletteBytes)) {
+            setFailure(std::ferror(file) ? "read error" : "palette file shorter than 768 bytes");
+            return nullptr;
+        }
         return new Palette(bytes, 256, bitsPerGun_);
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return nullptr;
     }
 }
 
 Palette* RawLoader::loadPalette() {
+    clearFailure();
     if (!name()) return nullptr;
     FILE* file = openFile(name(), "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        setFailure(std::string("cannot open: ") + std::strerror(errno));
+        return nullptr;
+    }
     std::unique_ptr<Palette> palette(loadPalette(file));
-    if (std::fclose(file) != 0) return nullptr;
+    if (std::fclose(file) != 0) {
+        setFailure("read error");
+        return nullptr;
+    }
     return palette.release();
 }

@@ -12,12 +12,16 @@ void RawSaver::setPalettePosition(int position) {
 }
 
 bool RawSaver::savePicture(const DrawArea& area) {
+    clearFailure();
     try {
         uint8_t paletteBytes[768];
         paletteToBytes(area.palette(), paletteBytes, bitsPerGun_);
         AtomicFile file(name());
         FILE* f = file.stream();
-        if (!f) return false;
+        if (!f) {
+            setFailure(file.failure());
+            return false;
+        }
         // Unlike a plain stream write, every write is checked, so that a short
         // one never replaces the previous file.
         bool ok = true;
@@ -35,8 +39,12 @@ bool RawSaver::savePicture(const DrawArea& area) {
         }
         if (palettePosition_ == RAW_PALETTE_BEHIND)
             ok = ok && std::fwrite(paletteBytes, 1, 768, f) == 768;
-        return ok && file.commit();
+        if (!ok) file.noteError();
+        if (ok && file.commit()) return true;
+        setFailure(file.failure());
+        return false;
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return false;
     }
 }
@@ -47,8 +55,12 @@ bool RawSaver::savePalette(const DrawArea& area) {
         paletteToBytes(area.palette(), paletteBytes, bitsPerGun_);
         AtomicFile file(name());
         FILE* f = file.stream();
-        return f && std::fwrite(paletteBytes, 1, 768, f) == 768 && file.commit();
+        if (f && std::fwrite(paletteBytes, 1, 768, f) != 768) file.noteError();
+        else if (f && file.commit()) return true;
+        setFailure(file.failure());
+        return false;
     } catch (const std::bad_alloc&) {
+        setFailure("out of memory");
         return false;
     }
 }

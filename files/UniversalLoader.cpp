@@ -3,16 +3,25 @@
 #include "base/DrawArea.h"
 #include "files/FileAccess.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 PictureLoader* UniversalLoader::choose() {
+    clearFailure();
     if (!name()) return nullptr;
     FILE* file = openFile(name(), "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        setFailure(std::string("cannot open: ") + std::strerror(errno));
+        return nullptr;
+    }
     PictureLoader* chosen = nullptr;
     for (TyIterator<PictureLoader*> it(loaders_); it && !chosen; ++it) {
         if (std::fseek(file, 0, SEEK_SET) != 0) break;
         if (it.current()->identify(file)) chosen = it.current();
     }
     std::fclose(file);
+    if (!chosen) setFailure("format not recognised");
     return chosen;
 }
 
@@ -20,5 +29,7 @@ DrawArea* UniversalLoader::loadPicture() {
     PictureLoader* loader = choose();
     if (!loader) return nullptr;
     loader->setName(name());
-    return loader->loadPicture();
+    DrawArea* area = loader->loadPicture();
+    setFailure(loader->failure());
+    return area;
 }

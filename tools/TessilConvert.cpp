@@ -3,11 +3,15 @@
 // own loaders and savers.
 
 #include "base/DrawArea.h"
+#include "files/KitSavers.h"
 #include "files/PictureFormats.h"
 #include "files/RawLoader.h"
 #include "files/RawSaver.h"
 #include "files/UniversalLoader.h"
+#include "files/kit/KitImage.h"
+#include "palette/Palette.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +37,21 @@ void printUsage() {
                 "  -b, --bits N         raw palette bits per gun, 6 or 8 (default 6)\n"
                 "      --out-palette WHERE, --out-bits N\n"
                 "                       the same for raw output, when it differs from the input\n"
+                "      --palette-file FILE\n"
+                "                       give the picture the palette of a 768-byte palette\n"
+                "                       file (red, green, blue; --bits gives its bits per gun)\n"
+                "      --max-pixels N   refuse input pictures of more than N pixels\n"
+                "                       (default %lld)\n"
                 "\n"
                 "Formats:",
-                kProgram);
+                kProgram, static_cast<long long>(KitImage::kMaxPixels));
     for (const PictureFormat& format : pictureFormats())
         std::printf(" %s (%s)", format.name, format.words);
     std::printf("\n"
                 "True-colour PCX, PPM and Targa input is reduced to 256 colours.\n"
-                "PBM output is a binary greymap (P5): the colours become grey levels.\n");
+                "A .ppm output is a binary pixmap (P6) in the picture's colours; .pbm and .pgm\n"
+                "output (and --to pbm) is Tessil's PBM format, a binary greymap (P5): the\n"
+                "colours become grey levels.\n");
 }
 
 // Ends the program with a one-line message on stderr.
@@ -77,9 +88,25 @@ const PictureFormat& parseFormat(const std::string& text) {
     return *format;
 }
 
+// The format word of an output: the --to text, else the file's extension.
+std::string outputWord(const std::string& to, const std::string& path) {
+    std::string word = to;
+    if (word.empty()) {
+        size_t slash = path.rfind('/');
+        size_t dot = path.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+            word = path.substr(dot + 1);
+    }
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return word;
+}
+
 struct Options {
     const PictureFormat* from = nullptr;
     const PictureFormat* to = nullptr;
+    std::string toWord;
+    std::string paletteFile;
     int width = 320, height = 200;
     int position = RAW_PALETTE_BEFORE, bits = 6;
     int outPosition = -1, outBits = -1; // -1: as the input
@@ -119,7 +146,8 @@ Options parseArguments(int argc, char** argv) {
             std::string v = takeValue();
             o.from = (v == "auto" || v == "universal") ? nullptr : &parseFormat(v);
         } else if (arg == "-t" || arg == "--to") {
-            o.to = &parseFormat(takeValue());
+            o.toWord = takeValue();
+            o.to = &parseFormat(o.toWord);
         } else if (arg == "-s" || arg == "--size") {
             std::string v = takeValue();
             size_t x = v.find_first_of("xX");
@@ -134,6 +162,16 @@ Options parseArguments(int argc, char** argv) {
             o.outPosition = parsePosition(takeValue());
         } else if (arg == "--out-bits") {
             o.outBits = parseBits(takeValue());
+        } else if (arg == "--palette-file") {
+            o.paletteFile = takeValue();
+        } else if (arg == "--max-pixels") {
+            std::string v = takeValue();
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > INT32_MAX)
+                fail("--max-pixels must be a number from 1 to " + std::to_string(INT32_MAX) +
+                     ", not \"" + v + "\"");
+            KitImage::setPixelLimit(n);
         } else {
             fail("unknown option " + arg + " (run without arguments for help)");
         }
@@ -178,19 +216,34 @@ int main(int argc, char** argv) {
         if (FILE* f = std::fopen(input.c_str(), "rb"))
             std::fclose(f);
         else
-            fail("cannot open " + input);
+            fail(input + ": " + universal.failure());
         fail(input + ": format not recognised (name it with --from)");
     }
     std::unique_ptr<DrawArea> picture(loader->loadPicture());
-    if (!picture) fail("cannot load " + input);
+    if (!picture)
+        fail(input + ": " + (loader->failure().empty() ? "cannot load" : loader->failure()));
 
-    std::unique_ptr<PictureSaver> saver(to->newSaver());
+    if (!o.paletteFile.empty()) {
+        RawLoader paletteLoader;
+        paletteLoader.setBitsPerGun(o.bits);
+        paletteLoader.setName(o.paletteFile.c_str());
+        std::unique_ptr<Palette> palette(paletteLoader.loadPalette());
+        if (!palette) fail(o.paletteFile + ": " + paletteLoader.failure());
+        picture->set_palette(palette.get());
+    }
+
+    // ".ppm" promises colour: it is written as a pixmap, not as the PBM format's greymap.
+    std::unique_ptr<PictureSaver> saver;
+    if (outputWord(o.toWord, output) == "ppm")
+        saver = std::make_unique<PpmSaver>();
+    else
+        saver.reset(to->newSaver());
     if (auto* raw = dynamic_cast<RawSaver*>(saver.get())) {
         raw->setPalettePosition(o.outPosition >= 0 ? o.outPosition : o.position);
         raw->setBitsPerGun(o.outBits >= 0 ? o.outBits : o.bits);
     }
     saver->setName(output.c_str());
     if (!saver->savePicture(*picture))
-        fail(std::string("cannot save ") + output + " as " + to->name);
+        fail(output + ": " + (saver->failure().empty() ? "cannot save" : saver->failure()));
     return 0;
 }

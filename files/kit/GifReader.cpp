@@ -206,12 +206,14 @@ KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
     }
     if (!map) return KitStatus::failure("GIF image without a colour table");
     if (width == 0 || height == 0) return KitStatus::failure("empty GIF image");
+    if (KitStatus size = KitImage::checkSize(width, height, "GIF"); !size) return size;
     if (!in.byte(minCodeSize)) return KitStatus::failure("truncated GIF image");
     if (minCodeSize < 1 || minCodeSize > 11) return KitStatus::failure("bad GIF LZW code size");
 
     std::vector<uint8_t> lzw = joinSubBlocks(in);
     uint64_t pixels = uint64_t(width) * height;
-    if (pixels > lzw.size() * kMaxPixelsPerByte) return KitStatus::failure("truncated GIF image");
+    if (pixels > lzw.size() * kMaxPixelsPerByte)
+        return KitStatus::failure("truncated LZW data");
 
     KitStatus status = out.allocate(width, height, 8, colours);
     if (!status) return status;
@@ -236,7 +238,7 @@ KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
     }
     if (written < pixels) {
         out.free();
-        return KitStatus::failure("truncated GIF image");
+        return KitStatus::failure("truncated LZW data");
     }
     if (interlaced) deinterlace(scratch.data(), out.pixels, width, height);
     return KitStatus::success();

@@ -1,6 +1,7 @@
 #include "files/kit/KitFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -46,7 +47,7 @@ KitStatus readStream(std::FILE* file, std::vector<uint8_t>& bytes) {
 
 KitStatus readPath(const char* path, std::vector<uint8_t>& bytes) {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) return KitStatus::failure("cannot open file");
+    if (!file) return KitStatus::systemFailure("cannot open", errno);
     KitStatus status = readStream(file, bytes);
     if (std::fclose(file) != 0 && status) status = KitStatus::failure("read error");
     return status;
@@ -80,35 +81,40 @@ KitStatus writePathReplacing(const char* path, std::span<const uint8_t> bytes) {
     // Devices and pipes cannot be replaced: write them directly.
     if (exists && !fs::is_regular_file(status)) {
         std::FILE* file = std::fopen(target.c_str(), "wb");
-        if (!file) return KitStatus::failure("cannot create file");
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        ok = std::fclose(file) == 0 && ok;
-        return ok ? KitStatus::success() : KitStatus::failure("write error");
+        if (!file) return KitStatus::systemFailure("cannot create", errno);
+        int error = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
+        if (std::fclose(file) != 0 && error == 0) error = errno;
+        return error == 0 ? KitStatus::success() : KitStatus::systemFailure("cannot write", error);
     }
 
     fs::path dir = target.parent_path();
     std::string base = target.filename().string();
     std::FILE* file = nullptr;
     fs::path temp;
+    int error = 0;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
         temp = dir / ("." + base + ".kit" + std::to_string(tempCounter++) + ".tmp");
         file = std::fopen(temp.c_str(), "wbx"); // never reuses an existing file
+        error = errno;
+        if (!file && error != EEXIST) break;
     }
-    if (!file) return KitStatus::failure("cannot create file");
+    if (!file) return KitStatus::systemFailure("cannot create", error);
 
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && exists) fs::permissions(temp, status.permissions(), fs::perm_options::replace, ec);
-    if (ok) {
+    error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
+    if (std::fflush(file) != 0 && error == 0) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    KitStatus result = KitStatus::success();
+    if (error != 0) {
+        result = KitStatus::systemFailure("cannot write", error);
+    } else {
+        if (exists) fs::permissions(temp, status.permissions(), fs::perm_options::replace, ec);
         fs::rename(temp, target, ec);
-        ok = !ec;
+        if (ec) result = KitStatus::failure("cannot replace the file: " + ec.message());
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return KitStatus::failure("write error");
-    }
-    return KitStatus::success();
+    if (!result) fs::remove(temp, ec);
+    return result;
 }
 
 } // namespace kit

@@ -20,6 +20,9 @@ const KitFormat kFormats[] = {
     {"pbm", "pbm", PnmReader::identify, PnmReader::read, PnmWriter::encode},
 };
 
+const KitFormat kPixmap = {"ppm", "ppm", PnmReader::identify, PnmReader::read,
+                           PnmWriter::encodePixmap};
+
 bool sameWord(std::string_view a, const char* b) {
     std::string_view w(b);
     if (a.size() != w.size()) return false;
@@ -35,6 +38,10 @@ bool sameWord(std::string_view a, const char* b) {
 
 std::span<const KitFormat> kitFormats() {
     return kFormats;
+}
+
+const KitFormat& kitPixmapFormat() {
+    return kPixmap;
 }
 
 const KitFormat* findKitFormat(std::string_view name) {

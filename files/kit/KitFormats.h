@@ -19,6 +19,8 @@ struct KitFormat {
 
 // The kit's formats: GIF, PCX, Targa and PBM/PGM/PPM.
 std::span<const KitFormat> kitFormats();
+// PPM written as a colour pixmap (P6) through the colour map; it reads like "pbm".
+const KitFormat& kitPixmapFormat();
 // The format of that name or extension, in any case; null when there is none.
 const KitFormat* findKitFormat(std::string_view name);
 

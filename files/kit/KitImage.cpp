@@ -1,8 +1,20 @@
 #include "files/kit/KitImage.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
+
+namespace {
+
+std::atomic<int64_t> pixelLimitSetting{KitImage::kMaxPixels};
+
+} // namespace
+
+KitStatus KitStatus::systemFailure(const char* what, int error) {
+    return failure(std::string(what) + ": " + std::strerror(error));
+}
 
 KitImage::KitImage(KitImage&& other) noexcept {
     *this = std::move(other);
@@ -27,14 +39,33 @@ KitImage& KitImage::operator=(KitImage&& other) noexcept {
     return *this;
 }
 
+int64_t KitImage::pixelLimit() {
+    return pixelLimitSetting.load(std::memory_order_relaxed);
+}
+
+void KitImage::setPixelLimit(int64_t pixels) {
+    // Draw areas index their pixels with an int.
+    pixelLimitSetting.store(std::clamp<int64_t>(pixels, 1, INT32_MAX), std::memory_order_relaxed);
+}
+
 bool KitImage::sizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           width * height <= kMaxPixels;
+           width * height <= pixelLimit();
+}
+
+KitStatus KitImage::checkSize(int64_t width, int64_t height, const char* what) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return KitStatus::failure(std::string("bad ") + what + " size");
+    if (width * height > pixelLimit())
+        return KitStatus::failure("picture larger than the limit " + std::to_string(pixelLimit()) +
+                                  " pixels");
+    return KitStatus::success();
 }
 
 KitStatus KitImage::allocate(int w, int h, int d, int n) {
     free();
-    if (!sizeAllowed(w, h)) return KitStatus::failure("picture too large");
+    KitStatus size = checkSize(w, h);
+    if (!size) return size;
     if ((d != 8 && d != 24) || n < 0 || n > 256 || (d == 24 && n != 0))
         return KitStatus::failure("unsupported picture layout");
     size_t plane = size_t(w) * size_t(h);
@@ -71,6 +102,13 @@ void KitImage::free() {
     width = height = depth = colours = stride = 0;
     pixels = green = blue = colourMap = nullptr;
     magic = kFreed;
+}
+
+std::unique_ptr<uint8_t[]> KitImage::takePixels() {
+    if (!memory_ || pixels != memory_.get() || rowStride() != width) return nullptr;
+    std::unique_ptr<uint8_t[]> taken = std::move(memory_);
+    free();
+    return taken;
 }
 
 KitStatus checkMappedImage(const KitImage& image) {

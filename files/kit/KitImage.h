@@ -3,20 +3,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-// The outcome of a kit call: success, or failure with a short reason (a static text).
+// The outcome of a kit call: success, or failure with a short reason.
 class [[nodiscard]] KitStatus {
 public:
-    static KitStatus success() { return KitStatus(nullptr); }
-    static KitStatus failure(const char* reason) { return KitStatus(reason ? reason : "failed"); }
+    static KitStatus success() { return KitStatus(); }
+    static KitStatus failure(std::string reason) {
+        return KitStatus(reason.empty() ? std::string("failed") : std::move(reason));
+    }
+    // A failure of the system call that set errno: "what: No space left on device".
+    static KitStatus systemFailure(const char* what, int error);
 
-    explicit operator bool() const { return reason_ == nullptr; }
+    explicit operator bool() const { return !failed_; }
     // Why the call failed; null on success.
-    const char* reason() const { return reason_; }
+    const char* reason() const { return failed_ ? reason_.c_str() : nullptr; }
 
 private:
-    explicit KitStatus(const char* reason) : reason_(reason) {}
-    const char* reason_;
+    KitStatus() = default;
+    explicit KitStatus(std::string reason) : reason_(std::move(reason)), failed_(true) {}
+    std::string reason_;
+    bool failed_ = false;
 };
 
 // The picture record exchanged with the imaging kit's readers, writers and quantiser.
@@ -33,7 +40,8 @@ private:
 struct KitImage {
     static constexpr int32_t kLive = 12345;
     static constexpr int32_t kFreed = -12345;
-    // Limits that every reader enforces before it allocates.
+    // Limits that every reader enforces before it allocates: the longest side, and the
+    // default of the pixel limit, which a program may change (pixelLimit).
     static constexpr int32_t kMaxSide = 1 << 20;
     static constexpr int64_t kMaxPixels = int64_t(1) << 28;
 
@@ -55,8 +63,15 @@ struct KitImage {
     KitImage& operator=(const KitImage&) = delete;
     ~KitImage() = default;
 
+    // The most pixels a picture may have; kMaxPixels until changed. The setting holds for the
+    // whole process; it is kept within 1 to 2^31 - 1.
+    static int64_t pixelLimit();
+    static void setPixelLimit(int64_t pixels);
     // True when width x height is within the kit's limits.
     static bool sizeAllowed(int64_t width, int64_t height);
+    // The same as a status that says what is wrong: "picture larger than the limit N pixels",
+    // or "bad <what> size" for an empty or overlong side.
+    static KitStatus checkSize(int64_t width, int64_t height, const char* what = "picture");
 
     // Replaces the record by a new picture in kit memory: depth 8 gets an index plane and a
     // colour map of `colours` entries (room for 256, all black), depth 24 three planes. Pixel
@@ -64,6 +79,10 @@ struct KitImage {
     KitStatus allocate(int width, int height, int depth, int colours);
     // Releases the kit memory and clears the fields; magic becomes kFreed.
     void free();
+    // Hands the kit memory over when it starts with packed pixel rows (a mapped picture as the
+    // readers and the quantiser make it), so that the picture need not be copied, and frees
+    // the record; otherwise null, and the record stays as it was.
+    std::unique_ptr<uint8_t[]> takePixels();
 
     int rowStride() const { return stride > 0 ? stride : width; }
     size_t pixelCount() const { return size_t(width) * size_t(height); }

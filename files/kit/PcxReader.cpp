@@ -46,6 +46,25 @@ bool unpack(kit::ByteCursor& in, bool compressed, uint8_t* dst, size_t total) {
     return true;
 }
 
+// Whether the run-length data make at least `total` bytes; checked before the picture is
+// allocated, so that a truncated run-length bomb costs no memory.
+bool runLengthCovers(const uint8_t* src, size_t size, uint64_t total) {
+    const uint8_t* const end = src + size;
+    uint64_t made = 0;
+    while (made < total) {
+        if (src == end) return false;
+        const uint8_t b = *src++;
+        if (b < 0xC0) {
+            ++made;
+            continue;
+        }
+        if (src == end) return false;
+        ++src;
+        made += b & 0x3F;
+    }
+    return true;
+}
+
 // The 256-colour map of an 8-bit file follows the byte 12 at the very end of the file, behind
 // the image data. Version 5 files must have it; older ones without it are taken as grey.
 bool readMap256(std::span<const uint8_t> data, size_t dataEnd, int version, uint8_t* map) {
@@ -89,12 +108,15 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (bytesPerLine < (size_t(width) * bits + 7) / 8)
         return KitStatus::failure("PCX line too short for its width");
 
+    if (KitStatus size = KitImage::checkSize(width, height, "PCX"); !size) return size;
+
     const size_t lineBytes = bytesPerLine * size_t(planes);
     const uint64_t total = uint64_t(lineBytes) * uint64_t(height);
     const uint64_t available = data.size() - kHeaderSize;
-    if (!KitImage::sizeAllowed(width, height) ||
-        total > available * (encoding ? kMaxBytesPerByte : 1))
+    if (total > available * (encoding ? kMaxBytesPerByte : 1))
         return KitStatus::failure("PCX data too short for its size");
+    if (encoding == 1 && !runLengthCovers(data.data() + kHeaderSize, available, total))
+        return KitStatus::failure("truncated PCX run-length data");
 
     kit::ByteCursor in(data);
     in.skip(kHeaderSize);
@@ -107,11 +129,11 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (packed && bits == 8 && bytesPerLine == size_t(width)) {
         if (!unpack(in, encoding == 1, out.pixels, size_t(total))) {
             out.free();
-            return KitStatus::failure("truncated or broken PCX data");
+            return KitStatus::failure("broken PCX run-length data");
         }
         if (!readMap256(data, in.position(), version, out.colourMap)) {
             out.free();
-            return KitStatus::failure("PCX colour map missing");
+            return KitStatus::failure("PCX palette missing");
         }
         return KitStatus::success();
     }
@@ -125,7 +147,7 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     }
     if (!unpack(in, encoding == 1, raw.data(), raw.size())) {
         out.free();
-        return KitStatus::failure("truncated or broken PCX data");
+        return KitStatus::failure("broken PCX run-length data");
     }
 
     if (trueColour) {
@@ -143,7 +165,7 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (depth == 8) {
         if (!readMap256(data, in.position(), version, map)) {
             out.free();
-            return KitStatus::failure("PCX colour map missing");
+            return KitStatus::failure("PCX palette missing");
         }
     } else if (depth == 1 && std::memcmp(headerMap, headerMap + 3, 3) == 0) {
         // A two-colour file whose map does not tell its colours apart is black and white.

@@ -64,7 +64,7 @@ KitStatus PnmReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (!in.byte(separator) || !isSpace(separator))
         return KitStatus::failure("bad PBM/PGM/PPM header");
     if (maxval < 1 || maxval > 65535) return KitStatus::failure("bad PBM/PGM/PPM maxval");
-    if (!KitImage::sizeAllowed(width, height)) return KitStatus::failure("bad PBM/PGM/PPM size");
+    if (KitStatus size = KitImage::checkSize(width, height, "PBM/PGM/PPM"); !size) return size;
 
     const size_t sampleBytes = maxval > 255 ? 2 : 1;
     const size_t samplesPerPixel = kind == '6' ? 3 : 1;

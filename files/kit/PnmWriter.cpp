@@ -1,6 +1,7 @@
 #include "files/kit/PnmWriter.h"
 
 #include <cstdio>
+#include <cstring>
 
 KitStatus PnmWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
     out.clear();
@@ -23,6 +24,36 @@ KitStatus PnmWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
             const uint8_t* row = image.row(y);
             for (int x = 0; x < image.width; ++x) line[x] = levels[row[x]];
             out.insert(out.end(), line.begin(), line.end());
+        }
+    } catch (...) {
+        out.clear();
+        return KitStatus::failure("out of memory");
+    }
+    return KitStatus::success();
+}
+
+KitStatus PnmWriter::encodePixmap(const KitImage& image, std::vector<uint8_t>& out) {
+    out.clear();
+    KitStatus status = checkMappedImage(image);
+    if (!status) return status;
+
+    uint8_t rgb[256 * 3] = {};
+    std::memcpy(rgb, image.colourMap, size_t(image.colours) * 3);
+    char header[64];
+    int n = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", image.width, image.height);
+    try {
+        // Sized once and filled in place: no growth, no clearing before the fill.
+        out.resize(size_t(n) + image.pixelCount() * 3);
+        std::memcpy(out.data(), header, size_t(n));
+        uint8_t* dst = out.data() + n;
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* row = image.row(y);
+            for (int x = 0; x < image.width; ++x, dst += 3) {
+                const uint8_t* c = rgb + 3 * row[x];
+                dst[0] = c[0];
+                dst[1] = c[1];
+                dst[2] = c[2];
+            }
         }
     } catch (...) {
         out.clear();

@@ -73,6 +73,25 @@ private:
     uint8_t value_[4] = {};
 };
 
+// Whether the run-length packets in data make at least `pixels` pixels. Walking the packets costs
+// little next to decoding them, and it lets a truncated file be refused before its picture is
+// allocated.
+bool runLengthCovers(const uint8_t* data, size_t size, size_t bytesPerPixel, uint64_t pixels) {
+    const uint8_t* p = data;
+    const uint8_t* const end = data + size;
+    uint64_t made = 0;
+    while (made < pixels) {
+        if (p == end) return false;
+        const uint8_t header = *p++;
+        const size_t count = size_t(header & 0x7F) + 1;
+        const size_t bytes = header & 0x80 ? bytesPerPixel : count * bytesPerPixel;
+        if (size_t(end - p) < bytes) return false;
+        p += bytes;
+        made += count;
+    }
+    return true;
+}
+
 // A 5-5-5 pixel (red in the high bits) with each component scaled to 8 bits, rounded.
 void expand555(unsigned v, uint8_t& r, uint8_t& g, uint8_t& b) {
     r = uint8_t((((v >> 10) & 31) * 255 + 15) / 31);
@@ -122,7 +141,7 @@ KitStatus TgaReader::read(std::span<const uint8_t> data, KitImage& out) {
                          (kind == 2 && (bits == 15 || bits == 16 || bits == 24 || bits == 32));
     if (!depthOk) return KitStatus::failure("unsupported Targa pixel depth");
     if (kind == 1 && mapType != 1) return KitStatus::failure("mapped Targa without a colour map");
-    if (!KitImage::sizeAllowed(width, height)) return KitStatus::failure("bad Targa size");
+    if (KitStatus size = KitImage::checkSize(width, height, "Targa"); !size) return size;
 
     if (!in.skip(size_t(idLength))) return KitStatus::failure("truncated Targa file");
     const uint8_t* map = nullptr;
@@ -142,6 +161,8 @@ KitStatus TgaReader::read(std::span<const uint8_t> data, KitImage& out) {
     const uint64_t available = in.remaining();
     if (rle ? pixels > available * 64 : pixels * bpp > available)
         return KitStatus::failure("Targa data too short for its size");
+    if (rle && !runLengthCovers(in.here(), in.remaining(), bpp, pixels))
+        return KitStatus::failure("truncated Targa run-length data");
 
     const bool mapped8 = kind == 1 || (kind == 3 && bits == 8);
     // Mapped pixels index a table whose stored entries begin at mapFirst; the picture keeps

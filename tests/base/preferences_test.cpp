@@ -276,6 +276,7 @@ TEST_F(PreferencesFile, SavedRecordReadsBackEqual) {
     for (int row = 0; row < 8; row++) {
         for (int c = 0; c < 8; c++) r.pattern[row][c] = (row + c) % 3 == 0;
     }
+    r.max_picture_pixels = 12345;
     FILE* out = std::fopen(path().c_str(), "w");
     ASSERT_TRUE(out);
     EXPECT_TRUE(Preferences::write(out, r));
@@ -286,6 +287,25 @@ TEST_F(PreferencesFile, SavedRecordReadsBackEqual) {
     Preferences::read(in, back);
     std::fclose(in);
     EXPECT_EQ(back, r);
+}
+
+// The picture pixel limit is written only when it differs from the default, so that files of
+// default settings stay as older versions wrote them; files without the key read as default.
+TEST_F(PreferencesFile, PixelLimitIsWrittenOnlyWhenChanged) {
+    PreferencesRecord r;
+    FILE* out = std::fopen(path().c_str(), "w");
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(Preferences::write(out, r));
+    std::fclose(out);
+    std::ifstream in(path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("max_picture_pixels"), std::string::npos);
+    EXPECT_EQ(Preferences(path().c_str()).maxPicturePixels(), 1 << 28);
+
+    writeFile("max_picture_pixels: 5000\n");
+    EXPECT_EQ(Preferences(path().c_str()).maxPicturePixels(), 5000);
+    writeFile("max_picture_pixels: -3\n");
+    EXPECT_EQ(Preferences(path().c_str()).maxPicturePixels(), 1 << 28);
 }
 
 TEST_F(PreferencesFile, SaveFailsWhenTheFileCannotBeOpened) {

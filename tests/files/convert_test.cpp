@@ -4,9 +4,12 @@
 
 #include "base/DrawArea.h"
 #include "files/IffSaver.h"
+#include "files/KitSavers.h"
 #include "palette/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -21,13 +24,40 @@ struct Result {
     std::string out, err;
 };
 
-Result convert(const ScratchDir& dir, const std::string& args) {
+// Runs the converter; wrapper is a command line put in front of it.
+Result convert(const ScratchDir& dir, const std::string& args, const std::string& wrapper = "") {
     Result r;
     std::string errPath = dir / "stderr.txt";
-    r.status = run(std::string(TESSIL_CONVERT) + " " + args + " 2>" + shellQuote(errPath), &r.out);
+    r.status = run(wrapper + std::string(TESSIL_CONVERT) + " " + args + " 2>" +
+                       shellQuote(errPath),
+                   &r.out);
     Bytes err = readFile(errPath);
     r.err.assign(err.begin(), err.end());
     return r;
+}
+
+// Runs the converter under /usr/bin/time; *peakKb gets its peak resident memory.
+Result convertMeasured(const ScratchDir& dir, const std::string& args, long* peakKb) {
+    std::string timePath = dir / "time.txt";
+    Result r = convert(dir, args, "/usr/bin/time -f %M -o " + shellQuote(timePath) + " ");
+    Bytes t = readFile(timePath);
+    *peakKb = std::atol(std::string(t.begin(), t.end()).c_str());
+    return r;
+}
+
+// A kit-written picture of the given format with random pixels and palette.
+template <class Saver> std::string savedKit(const ScratchDir& dir, const std::string& name, int w,
+                                            int h) {
+    Bytes pixels = randomBytes(size_t(w) * h, w + h);
+    DrawArea area(pixels.data(), w, h);
+    Bytes rgb = randomBytes(768, h);
+    Palette pal(rgb.data(), 256, 8);
+    area.set_palette(&pal);
+    Saver saver;
+    std::string path = dir / name;
+    saver.setName(path.c_str());
+    EXPECT_TRUE(saver.savePicture(area));
+    return path;
 }
 
 // A Tessil-written ILBM picture with a random palette.
@@ -139,6 +169,158 @@ TEST(TessilConvert, RawOutputSettingsCanDifferFromTheInput) {
                   .status,
               0);
     EXPECT_EQ(readFile(dir / "b.raw").size(), 16u + 768);
+}
+
+// A picture header of 16384 x 16384 (2^28 pixels, the default limit) with run-length data
+// that would fill it: a few megabytes of file that would cost hundreds of megabytes of memory.
+Bytes pcxBomb(size_t keepRuns) {
+    Bytes b(128, 0);
+    b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
+    b[8] = b[10] = 0xFF, b[9] = b[11] = 0x3F; // window 0..16383
+    b[65] = 1;
+    b[66] = 0, b[67] = 0x40; // 16384 bytes per line
+    for (size_t i = 0; i < keepRuns; i++) b.insert(b.end(), {0xFF, uint8_t(i)});
+    return b;
+}
+
+Bytes targaBomb(size_t keepPackets) {
+    Bytes b(18, 0);
+    b[2] = 10; // run-length true colour
+    b[12] = 0, b[13] = 0x40, b[14] = 0, b[15] = 0x40;
+    b[16] = 24, b[17] = 0x20;
+    for (size_t i = 0; i < keepPackets; i++) b.insert(b.end(), {0xFF, uint8_t(i), 2, 3});
+    return b;
+}
+
+// Hostile files are refused before their pictures are allocated: the converter's peak memory
+// stays far below the picture's size, and it says why.
+TEST(TessilConvert, RefusesPictureBombsWithoutAllocatingThem) {
+    ScratchDir dir;
+    const size_t fullPcxRuns = (size_t(1) << 28) / 63 + 1, fullTargaPackets = (size_t(1) << 28) / 128;
+    writeFile(dir / "pcx-bomb.pcx", pcxBomb(fullPcxRuns - 100));
+    writeFile(dir / "tga-bomb.tga", targaBomb(fullTargaPackets - 1));
+    writeFile(dir / "tga-full.tga", targaBomb(fullTargaPackets));
+    // A GIF and an ILBM that declare 65535 x 65535 pixels.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+    writeFile(dir / "huge.gif", gif);
+    IffBuilder iff("ILBM");
+    iff.chunk("BMHD", bmhd(65535, 65535, 8, 1));
+    iff.chunk("BODY", Bytes(64, 0));
+    writeFile(dir / "huge.pic", iff.bytes());
+    const std::string over = "picture larger than the limit 268435456 pixels";
+    struct Case {
+        const char* options;
+        const char* input;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"", "pcx-bomb.pcx", "truncated PCX run-length data"},
+        {"-f tga", "tga-bomb.tga", "truncated Targa run-length data"},
+        {"-f tga --max-pixels 1000000", "tga-full.tga",
+         "picture larger than the limit 1000000 pixels"},
+        {"", "huge.gif", over},
+        {"", "huge.pic", over},
+        {"-f raw -s 20000x20000", "huge.pic", over},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        long peakKb = 0;
+        Result r = convertMeasured(dir, std::string(c.options) + " " + shellQuote(dir / c.input) +
+                                            " " + shellQuote(dir / "out.gif"),
+                                   &peakKb);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tessil-convert: " + dir / c.input + ": " + c.reason + "\n");
+        // The file itself, plus the program (and the sanitizers' share in their builds).
+        EXPECT_LT(peakKb, 96 * 1024);
+    }
+}
+
+TEST(TessilConvert, TruncatedAndBrokenFilesSayWhy) {
+    ScratchDir dir;
+    auto cut = [&](const std::string& path, const std::string& name, size_t drop) {
+        Bytes b = readFile(path);
+        b.resize(b.size() - drop);
+        writeFile(dir / name, b);
+    };
+    cut(savedKit<GifSaver>(dir, "a.gif", 64, 64), "lzw.gif", 1000);
+    cut(savedKit<PcxSaver>(dir, "a.pcx", 64, 64), "nopalette.pcx", 769);
+    cut(savedIlbm(dir, "a.pic", 64, 64), "body.pic", 100);
+    cut(savedKit<TgaSaver>(dir, "a.tga", 64, 64), "short.tga", 100);
+    writeFile(dir / "text.ppm", Bytes{'P', '3', '\n', '1', ' ', '1', '\n', '1', '\n', '1', '\n'});
+    writeFile(dir / "text.txt", Bytes{'h', 'e', 'l', 'l', 'o'});
+    struct Case {
+        const char* options;
+        const char* input;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "lzw.gif", "truncated LZW data"},
+        {"", "nopalette.pcx", "PCX palette missing"},
+        {"", "body.pic", "truncated BODY chunk"},
+        {"-f tga", "short.tga", "Targa data too short for its size"},
+        {"", "text.ppm", "The PBM/PGM/PPM ascii file format type is not supported."},
+        {"", "text.txt", "format not recognised (name it with --from)"},
+        {"", "missing.gif", "cannot open: No such file or directory"},
+        {"-f raw -s 100x100", "a.gif", "file too short: 10768 bytes needed for 100x100 and the palette"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Result r = convert(dir, std::string(c.options) + " " + shellQuote(dir / c.input) + " " +
+                                    shellQuote(dir / "out.pcx"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tessil-convert: " + dir / c.input + ": " + c.reason + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.pcx"));
+}
+
+// A write that fails prints the system's reason and leaves the previous file as it was.
+TEST(TessilConvert, FailedWritesPrintTheSystemsReasonAndKeepTheOldFile) {
+    ScratchDir dir;
+    const std::string pic = savedIlbm(dir, "a.pic", 200, 200);
+    for (const char* format : {"gif", "pcx", "tga", "ppm", "pic", "raw"}) {
+        SCOPED_TRACE(format);
+        Result full = convert(dir, std::string("--to ") + format + " " + shellQuote(pic) +
+                                       " /dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, "tessil-convert: /dev/full: cannot write: No space left on device\n");
+
+        // A file size limit makes the write of the new file fail part way.
+        const std::string out = dir / (std::string("old.") + format);
+        const Bytes old = {'o', 'l', 'd'};
+        writeFile(out, old);
+        Result big = convert(dir, shellQuote(pic) + " " + shellQuote(out),
+                             "trap '' XFSZ; ulimit -f 16; ");
+        EXPECT_EQ(big.status, 1);
+        EXPECT_EQ(big.err, "tessil-convert: " + out + ": cannot write: File too large\n");
+        EXPECT_EQ(readFile(out), old);
+    }
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().filename() != "";
+    EXPECT_EQ(files, 1u + 6 + 1) << "a.pic, the six old files and stderr.txt; no temporary file";
+}
+
+// A palette file gives a raw picture without palette its colours.
+TEST(TessilConvert, PaletteFileColoursRawInput) {
+    ScratchDir dir;
+    writeFile(dir / "a.raw", Bytes{0, 1, 2, 255});
+    Bytes pal(768, 0);
+    for (int i = 0; i < 256; i++) pal[3 * i] = uint8_t(i & 63), pal[3 * i + 2] = uint8_t(63 - (i & 63));
+    writeFile(dir / "six.pal", pal);
+    Result r = convert(dir, "-f raw -s 2x2 -p none --palette-file " + shellQuote(dir / "six.pal") +
+                                " " + shellQuote(dir / "a.raw") + " " + shellQuote(dir / "a.ppm"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Ppm ppm;
+    ASSERT_TRUE(parsePpm(readFile(dir / "a.ppm"), ppm));
+    // Six bits per gun: each byte times four.
+    EXPECT_EQ(ppm.rgb, (Bytes{0, 0, 252, 4, 0, 248, 8, 0, 244, 252, 0, 0}));
+
+    writeFile(dir / "short.pal", Bytes(700, 0));
+    r = convert(dir, "-f raw -s 2x2 -p none --palette-file " + shellQuote(dir / "short.pal") + " " +
+                         shellQuote(dir / "a.raw") + " " + shellQuote(dir / "b.ppm"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tessil-convert: " + dir / "short.pal" +
+                         ": palette file shorter than 768 bytes\n");
 }
 
 } // namespace

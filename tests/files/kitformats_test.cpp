@@ -5,9 +5,13 @@
 #include "FileTestSupport.h"
 
 #include "base/DrawArea.h"
+#include "base/Preferences.h"
+#include "files/IffLoader.h"
+#include "files/IffSaver.h"
 #include "files/KitLoaders.h"
 #include "files/KitSavers.h"
 #include "files/UniversalLoader.h"
+#include "files/kit/KitImage.h"
 #include "files/kit/PnmWriter.h"
 #include "palette/Palette.h"
 
@@ -288,6 +292,33 @@ TEST(KitFormats, UniversalLoaderHandsEachFormatToItsLoader) {
     EXPECT_EQ(rgbOf(*area), picture.rgb);
 }
 
+// The program's loaders take their pixel limit from the preferences, and say so when they refuse.
+TEST(KitFormats, LoadersHonourThePreferredPixelLimit) {
+    ScratchDir dir;
+    auto picture = randomPicture(20, 10, 3, 16);
+    ASSERT_TRUE(save<GifSaver>(*picture, dir / "a.gif"));
+    ASSERT_TRUE(save<IffSaver>(*picture, dir / "a.pic"));
+    writeFile(dir / "tessil.cfg", Bytes{'m', 'a', 'x', '_', 'p', 'i', 'c', 't', 'u', 'r', 'e', '_',
+                                        'p', 'i', 'x', 'e', 'l', 's', ':', ' ', '1', '9', '9'});
+    Preferences prefs((dir / "tessil.cfg").c_str());
+    Preferences* saved = preferences;
+    preferences = &prefs;
+    GifLoader gif;
+    IffLoader iff;
+    for (PictureLoader* loader : {static_cast<PictureLoader*>(&gif), static_cast<PictureLoader*>(&iff)}) {
+        const std::string path = dir / (loader == &gif ? "a.gif" : "a.pic");
+        loader->setName(path.c_str());
+        std::unique_ptr<DrawArea> area(loader->loadPicture());
+        EXPECT_FALSE(area) << path;
+        EXPECT_EQ(loader->failure(), "picture larger than the limit 199 pixels");
+    }
+    preferences = saved;
+    KitImage::setPixelLimit(KitImage::kMaxPixels);
+    std::unique_ptr<DrawArea> area(gif.loadPicture());
+    EXPECT_TRUE(area);
+    EXPECT_EQ(gif.failure(), "");
+}
+
 TEST(KitFormats, BadFilesLoadAsNone) {
     ScratchDir dir;
     auto picture = randomPicture(64, 32, 9);
@@ -389,7 +420,9 @@ TEST(KitFormats, ConvertedFilesDecodeInNetpbmAndImageMagick) {
     const Case cases[] = {
         {"out.gif", "", "giftopnm", colours}, {"out.pcx", "", "pcxtoppm", colours},
         {"out.tga", "", "tgatoppm", colours}, {"out.pgm", "", "pamtopnm", greys},
-        {"out.ppm", "", "pamtopnm", greys},   {"out.dat", "-t pcx", "pcxtoppm", colours},
+        {"out.pbm", "", "pamtopnm", greys},   {"out.dat", "-t pcx", "pcxtoppm", colours},
+        // A .ppm promises colour: a pixmap through the palette, not the PBM format's greymap.
+        {"out.ppm", "", "pamtopnm", colours}, {"out.dat", "-t ppm", "pamtopnm", colours},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
