@@ -93,6 +93,11 @@ void RangeEditor::refresh_range() {
     strip_->set_range(&painter->current_range());
 }
 
+void RangeEditor::redraw() {
+    if (painter) strip_->set_range(&painter->current_range());
+    ToolWindow::redraw();
+}
+
 void RangeEditor::chooseRange(int n) {
     if (n > kRanges - 1) n = 0;
     if (n < 0) n = kRanges - 1;

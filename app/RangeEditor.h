@@ -30,6 +30,8 @@ public:
     void flip();
     void clear();
     void setSelectionGrid(const ColorGrid* grid) { selection_ = grid; }
+    // Draws the range that is current now (buffers may have come and gone).
+    void redraw() override;
 
     RangeStrip* strip() const { return strip_.get(); }
     Scroller* scroller() const { return scroller_.get(); }

@@ -90,26 +90,35 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 // A spread over the whole palette from the palette window (Spread, then a pick
 // of 255 with 0 as foreground) on a 1280 x 1024 screen with the window open:
 // the palette edit, the screen palette, the pen match and any redraw it
-// causes. Entry 255 alternates between two colours so that every spread
-// changes all entries; with Arg 1 the GUI's white moves between entries, so
-// every spread also redraws the whole screen.
+// causes. The ends alternate so that every spread changes all entries; with
+// Arg 1 the GUI's white moves between entries 0 and 255, so every spread also
+// redraws the whole screen.
 void BM_FullPaletteSpread1280x1024(benchmark::State& state) {
     Session session(1280, 1024);
     panelStack->showPanel(paletteWindow);
     const bool movePens = state.range(0) != 0;
-    const Color ends[2] = {movePens ? Color(0xff00, 0xff00, 0xff00) : Color(0x4000, 0x4000, 0x8000),
-                           Color(0x8000, 0x2000, 0x1000)};
-    int i = 0;
+    // The two ends of the spread, alternating: the same gradient in two shades,
+    // or black to white and white to black (the GUI pens swap ends).
+    const Color black, white(0xff00, 0xff00, 0xff00);
+    const Color ends[2][2] = {
+        {movePens ? black : Color(0, 0, 0x1000), movePens ? white : Color(0xff00, 0xff00, 0xfe00)},
+        {movePens ? white : black, movePens ? black : white}};
+    int i = 0, penMoves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        painter->palette()->setColor(255, ends[i++ & 1]);
-        painter->palette()->setColor(0, Color(0, 0, 0));
+        const int whitePen = guiPenIndices[2];
+        const Color(&pair)[2] = ends[i++ & 1];
+        painter->palette()->setColor(0, pair[0]);
+        painter->palette()->setColor(255, pair[1]);
         paletteWindow->select_colours(0, -1);
         state.ResumeTiming();
         paletteWindow->pressSpread();
         paletteWindow->select_colours(255, -1);
         benchmark::ClobberMemory();
+        penMoves += guiPenIndices[2] != whitePen;
     }
+    // The share of spreads that moved a GUI pen and so redrew the whole screen.
+    state.counters["redraws"] = benchmark::Counter(penMoves, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullPaletteSpread1280x1024)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

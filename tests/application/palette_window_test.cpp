@@ -132,6 +132,14 @@ TEST_F(PaletteWindowTest, SlidersAndNumberFieldsSetTheForegroundEntry) {
         EXPECT_EQ(v, c.level * 1024) << c.keys;
     }
     EXPECT_EQ(shownRed(40), 63 * 4);
+    // The three fields form a Tab ring.
+    run(click(pw->x() + 470, pw->y() + 116) + "key 0f\nsteps 3\n");
+    EXPECT_TRUE(pw->field(0)->isEditing());
+    run(key("0f", true) + "steps 2\n");
+    EXPECT_TRUE(pw->field(2)->isEditing());
+    run("key 1c\nsteps 3\n");
+    EXPECT_FALSE(pw->field(2)->isEditing());
+
     pw->setComponentLevel(2, -5); // below the range
     EXPECT_EQ(pw->field(2)->value(), 0);
     EXPECT_EQ(entry(40).blue(), 0);
