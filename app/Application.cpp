@@ -138,7 +138,7 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order; the picture view is the only one so far.
+    // The tool windows, in their order (those that exist so far).
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
     paletteWindow_ = std::make_unique<PaletteWindow>(screen_.get(), panels_.get());

@@ -28,8 +28,7 @@ constexpr int kGridRows = 4;
 constexpr int kComponentY[3] = {70, 89, 108};
 const char* const kComponentLabels[3] = {"R:", "G:", "B:"};
 
-template <void (PaletteWindow::*Method)()>
-void call(GuiObject*, void* self) {
+template <void (PaletteWindow::*Method)()> void call(GuiObject*, void* self) {
     (static_cast<PaletteWindow*>(self)->*Method)();
 }
 
@@ -72,8 +71,8 @@ PaletteWindow::PaletteWindow(Screen* screen, PanelStack* panels)
     scrollUp_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_up(); },
                          grid_.get());
     scrollDown_ = std::make_unique<ArrowButton>(this, ArrowDirection::Down, arrowX, 25, 18, 14);
-    scrollDown_->setAction(
-        [](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_down(); }, grid_.get());
+    scrollDown_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_down(); },
+                           grid_.get());
 
     for (int c = 0; c < 3; ++c) {
         sliders_[c] = std::make_unique<Slider>(this, 135, kComponentY[c], 300, 16, 16, 16, kLevels,

@@ -20,8 +20,7 @@ constexpr int kRanges = 16;
 constexpr int kCellWidth = 15;
 constexpr int kCellHeight = 29;
 
-template <void (RangeEditor::*Method)()>
-void call(GuiObject*, void* self) {
+template <void (RangeEditor::*Method)()> void call(GuiObject*, void* self) {
     (static_cast<RangeEditor*>(self)->*Method)();
 }
 

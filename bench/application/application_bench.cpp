@@ -8,9 +8,9 @@
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
 #include "base/store/DrawBuffer.h"
+#include "gui/Screen.h"
 #include "gui/panel/PanelStack.h"
 #include "palette/Palette.h"
-#include "gui/Screen.h"
 #include "platform/VideoDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@ class ColorRange;
 // the action; pressedSlot() tells which slot it hit.
 class RangeStrip : public Gadget {
 public:
-    RangeStrip(GuiObject* parent, int x, int y, int cellWidth, int cellHeight, int first,
-               int cells, ColorRange* range, int id = -1);
+    RangeStrip(GuiObject* parent, int x, int y, int cellWidth, int cellHeight, int first, int cells,
+               ColorRange* range, int id = -1);
     ~RangeStrip() override;
 
     void handle() override;

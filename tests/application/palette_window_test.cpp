@@ -61,7 +61,7 @@ protected:
     std::string typeInto(int component, const std::string& keys) const {
         const int y = pw->y() + (component == 0 ? 70 : component == 1 ? 89 : 108) + 8;
         std::string s = click(pw->x() + 470, y);
-        s += "key e0 4f\nsteps 2\n"; // End
+        s += "key e0 4f\nsteps 2\n";                          // End
         for (int i = 0; i < 5; ++i) s += "key 0e\nsteps 2\n"; // Backspace
         return s + keys + "steps 2\nkey 1c\nsteps 4\n";
     }
@@ -118,10 +118,10 @@ TEST_F(PaletteWindowTest, SlidersAndNumberFieldsSetTheForegroundEntry) {
         std::string keys;
         int level;
     } cases[] = {
-        {0, "key 0a\nsteps 2\nkey 0a\n", 63}, // 99
+        {0, "key 0a\nsteps 2\nkey 0a\n", 63},                  // 99
         {1, "key 02\nsteps 2\nkey 0b\nsteps 2\nkey 0b\n", 63}, // 100
-        {2, "key 03\nsteps 2\nkey 04\n", 23}, // 23
-        {1, "key 0b\n", 0},                   // 0
+        {2, "key 03\nsteps 2\nkey 04\n", 23},                  // 23
+        {1, "key 0b\n", 0},                                    // 0
     };
     for (const Case& c : cases) {
         run(typeInto(c.component, c.keys) + kPointerAway);
@@ -230,7 +230,7 @@ TEST_F(PaletteWindowTest, KeysStepTheForegroundThroughTheWindow) {
     EXPECT_EQ(painter->fg(), 0);
     EXPECT_EQ(pw->grid()->selection_start(), 0);
     EXPECT_EQ(pw->grid()->selection_end(), 0);
-    EXPECT_EQ(pw->grid()->first(), 0); // scrolled to show it
+    EXPECT_EQ(pw->grid()->first(), 0);                                // scrolled to show it
     run("keydown 38\nsteps 1\nkey 09\nsteps 2\nkeyup 38\nsteps 1\n"); // Alt+8
     EXPECT_EQ(painter->fg(), 255);
     EXPECT_EQ(pw->grid()->first(), 128);
@@ -311,8 +311,9 @@ TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
 
 TEST_F(RangeEditorTest, ChoosingFlippingAndClearingRanges) {
     auto typeNumber = [this](const std::string& keys) {
-        return click(re->x() + 800 * 738 / 800 + 20, re->y() + 13) + "key e0 4f\nsteps 2\n" + "key 0e\nsteps 2\nkey 0e\nsteps 2\nkey 0e\nsteps 2\n" +
-               keys + "steps 2\nkey 1c\nsteps 4\n";
+        return click(re->x() + 800 * 738 / 800 + 20, re->y() + 13) + "key e0 4f\nsteps 2\n" +
+               "key 0e\nsteps 2\nkey 0e\nsteps 2\nkey 0e\nsteps 2\n" + keys +
+               "steps 2\nkey 1c\nsteps 4\n";
     };
     const int arrowX = re->x() + 800 * 710 / 800 + 9;
     run(typeNumber("key 0b\n") + kPointerAway); // 0 selects range 16
