@@ -5,7 +5,9 @@
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/MainMenu.h"
+#include "app/PaletteWindow.h"
 #include "app/PictureView.h"
+#include "app/RangeEditor.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -137,9 +139,13 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order; the picture view is the only one so far.
+    // The tool windows, in their order (those that exist so far).
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
+    paletteWindow_ = std::make_unique<PaletteWindow>(screen_.get(), panels_.get());
+    ::paletteWindow = paletteWindow_.get();
+    rangeEditor_ =
+        std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -148,6 +154,7 @@ void Application::open(int argc, char** argv) {
 
     if (painter) {
         painter->set_fg(31);
+        paletteWindow_->select_colours(31, -1);
         painter->set_screen_palette_hook([this](const Palette& palette, int first, int count) {
             setPaletteEntries(palette, first, count);
         });
@@ -197,6 +204,9 @@ void Application::close() {
     destroyCommandRequesters();
     destroyAbout();
     menu_.reset();
+    rangeEditor_.reset();
+    paletteWindow_.reset();
+    ::paletteWindow = nullptr;
     view_.reset();
     ::pictureView = nullptr;
     panels_.reset();
@@ -218,6 +228,15 @@ void Application::setPaletteEntries(const Palette& palette, int first, int count
         Color c = palette.colorAt(i);
         screen_->setPaletteEntry(i, c.red() >> 8, c.green() >> 8, c.blue() >> 8);
     }
+}
+
+void Application::rematchPens() {
+    if (screen_ && matchPens()) screen_->redrawAll();
+}
+
+void Application::updatePaletteWindows() {
+    if (rangeEditor_) rangeEditor_->refresh_range();
+    if (paletteWindow_) paletteWindow_->refresh_components();
 }
 
 bool Application::matchPens() {
@@ -246,7 +265,8 @@ void Application::refreshPalette() {
     if (refreshing_ || !screen_) return;
     refreshing_ = true;
     try {
-        // The range editor, palette, animation and buffer windows update here once they exist.
+        // The animation and buffer windows update here too once they exist.
+        updatePaletteWindows();
         if (matchPens())
             screen_->redrawAll();
         else if (view_)
@@ -260,6 +280,7 @@ void Application::refreshPalette() {
 
 void Application::refreshPaletteFully() {
     if (!screen_) return;
+    updatePaletteWindows();
     matchPens();
     screen_->redrawAll();
 }

@@ -7,8 +7,10 @@
 
 class MainMenu;
 class Palette;
+class PaletteWindow;
 class PanelStack;
 class PictureView;
+class RangeEditor;
 class Requester;
 class Screen;
 
@@ -43,22 +45,30 @@ public:
     void refreshPaletteFully();
     // Entries first .. first + count - 1 of palette to the screen (no pen match).
     void setPaletteEntries(const Palette& palette, int first, int count);
+    // After palette entries were edited: matches the GUI pens again and redraws
+    // the whole screen when one of them moved to another entry.
+    void rematchPens();
 
     Screen* screen() const { return screen_.get(); }
     PictureView* pictureView() const { return view_.get(); }
     PanelStack* panelStack() const { return panels_.get(); }
+    RangeEditor* rangeEditor() const { return rangeEditor_.get(); }
     const Palette* palette() const { return palette_; }
 
 private:
     // Copies the palette into the screen's and picks the GUI pens; true when
     // any of the six chosen entries changed.
     bool matchPens();
+    // The palette window and the range editor from the current buffer.
+    void updatePaletteWindows();
 
     const Palette* palette_ = nullptr;
     Font font_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<PanelStack> panels_;
     std::unique_ptr<PictureView> view_;
+    std::unique_ptr<PaletteWindow> paletteWindow_;
+    std::unique_ptr<RangeEditor> rangeEditor_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;
 };

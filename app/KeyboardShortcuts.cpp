@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CoreCommands.h"
+#include "app/PaletteWindow.h"
 #include "app/PictureView.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
@@ -45,6 +46,16 @@ void brushButton() {
         painter->select_brush_area();
     else
         painter->select_brush_rectangle();
+}
+
+// The next or previous foreground colour, through the palette window so that
+// its grid and sliders follow.
+void stepForeground(int step) {
+    const int colour = (painter->fg() + step) % 256;
+    if (paletteWindow)
+        paletteWindow->select_colours(colour, -1);
+    else
+        painter->set_fg(colour);
 }
 
 void refreshPalette() {
@@ -131,10 +142,10 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->next_frame();
         break;
     case '8':
-        if (alt) painter->set_fg((painter->fg() + 255) % 256);
+        if (alt) stepForeground(255);
         break;
     case '9':
-        if (alt) painter->set_fg((painter->fg() + 1) % 256);
+        if (alt) stepForeground(1);
         break;
     case '>':
     case '+':
@@ -201,7 +212,8 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->outline_brush();
         break;
     case 'p':
-        break; // shows the palette window's panel once it exists
+        if (panelStack && paletteWindow) panelStack->showPanel(paletteWindow);
+        break;
     case 'r':
         painter->select_rectangle();
         break;

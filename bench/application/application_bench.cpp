@@ -3,10 +3,14 @@
 // of the application to its first complete frame.
 
 #include "app/Application.h"
+#include "app/PaletteWindow.h"
 #include "app/PictureView.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
+#include "base/store/DrawBuffer.h"
 #include "gui/Screen.h"
+#include "gui/panel/PanelStack.h"
+#include "palette/Palette.h"
 #include "platform/VideoDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -19,12 +23,17 @@ namespace {
 
 // A run of the application on a headless screen of the given size.
 struct Session {
-    Session(int width, int height) {
+    // The picture is as large as the screen unless a size is given.
+    Session(int width, int height, int pictureWidth = 0, int pictureHeight = 0) {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
-        std::string cfg = "/tmp/tessil-bench-" + std::to_string(width) + ".cfg";
+        if (pictureWidth <= 0) pictureWidth = width;
+        if (pictureHeight <= 0) pictureHeight = height;
+        std::string cfg = "/tmp/tessil-bench-" + std::to_string(width) + "-" +
+                          std::to_string(pictureWidth) + ".cfg";
         std::ofstream(cfg) << "screen_width: " << width << "\nscreen_height: " << height
-                           << "\nbuffer_width: " << width << "\nbuffer_height: " << height << "\n";
+                           << "\nbuffer_width: " << pictureWidth
+                           << "\nbuffer_height: " << pictureHeight << "\n";
         preferences = new Preferences(cfg.c_str());
         painter = new Painter();
         application = new Application;
@@ -77,5 +86,54 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A spread over the whole palette from the palette window (Spread, then a pick
+// of 255 with 0 as foreground) on a 1280 x 1024 screen with the window open:
+// the palette edit, the screen palette, the pen match and any redraw it
+// causes. The ends alternate so that every spread changes all entries; with
+// Arg 1 the GUI's white moves between entries 0 and 255, so every spread also
+// redraws the whole screen.
+void BM_FullPaletteSpread1280x1024(benchmark::State& state) {
+    Session session(1280, 1024);
+    panelStack->showPanel(paletteWindow);
+    const bool movePens = state.range(0) != 0;
+    // The two ends of the spread, alternating: the same gradient in two shades,
+    // or black to white and white to black (the GUI pens swap ends).
+    const Color black, white(0xff00, 0xff00, 0xff00);
+    const Color ends[2][2] = {
+        {movePens ? black : Color(0, 0, 0x1000), movePens ? white : Color(0xff00, 0xff00, 0xfe00)},
+        {movePens ? white : black, movePens ? black : white}};
+    int i = 0, penMoves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int whitePen = guiPenIndices[2];
+        const Color(&pair)[2] = ends[i++ & 1];
+        painter->palette()->setColor(0, pair[0]);
+        painter->palette()->setColor(255, pair[1]);
+        paletteWindow->select_colours(0, -1);
+        state.ResumeTiming();
+        paletteWindow->pressSpread();
+        paletteWindow->select_colours(255, -1);
+        benchmark::ClobberMemory();
+        penMoves += guiPenIndices[2] != whitePen;
+    }
+    // The share of spreads that moved a GUI pen and so redrew the whole screen.
+    state.counters["redraws"] = benchmark::Counter(penMoves, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullPaletteSpread1280x1024)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Remap of every pixel of a 4096 x 4096 frame from one colour to another, as
+// one undo step.
+void BM_Remap4096x4096(benchmark::State& state) {
+    Session session(800, 600, 4096, 4096);
+    painter->replace_colour(0, 5);
+    int from = 5, to = 9;
+    for (auto _ : state) {
+        painter->replace_colour(from, to);
+        std::swap(from, to);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Remap4096x4096)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gui/panel/ToolWindow.h"
+
+#include <memory>
+
+class ArrowButton;
+class Button;
+class ColorGrid;
+class IntegerEntry;
+class RangeStrip;
+class Scroller;
+
+// The range panel: the slots of the current buffer's current colour range as
+// a strip of cells. A press on an empty cell fills slots from there with the
+// colour selection of the grid it follows; a press on a filled cell empties
+// it. Arrows and a number field choose the range (1..16, wrapping).
+class RangeEditor : public ToolWindow {
+public:
+    static constexpr int kHeight = 80;
+
+    // selection: the colour grid whose selection fills the slots.
+    RangeEditor(Screen* screen, PanelStack* panels, const ColorGrid* selection);
+    ~RangeEditor() override;
+
+    // The number field and the strip from the painter's current range.
+    void refresh_range();
+    // Chooses range n (0..15; one past either end wraps round).
+    void chooseRange(int n);
+    void flip();
+    void clear();
+    void setSelectionGrid(const ColorGrid* grid) { selection_ = grid; }
+    // Draws the range that is current now (buffers may have come and gone).
+    void redraw() override;
+
+    RangeStrip* strip() const { return strip_.get(); }
+    Scroller* scroller() const { return scroller_.get(); }
+    IntegerEntry* numberField() const { return number_.get(); }
+
+private:
+    void stripPressed();
+
+    const ColorGrid* selection_;
+    std::unique_ptr<Button> close_;
+    std::unique_ptr<RangeStrip> strip_;
+    std::unique_ptr<Scroller> scroller_;
+    std::unique_ptr<ArrowButton> up_, down_;
+    std::unique_ptr<IntegerEntry> number_;
+    std::unique_ptr<Button> flip_, clear_;
+};
