@@ -1,11 +1,15 @@
 #include "app/Application.h"
 
 #include "app/AboutRequester.h"
+#include "app/BrushTransformWindow.h"
+#include "app/BuiltinBrushWindow.h"
 #include "app/CoreCommands.h"
+#include "app/DrawModeWindow.h"
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/MainMenu.h"
 #include "app/PictureView.h"
+#include "app/TempBrushWindow.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -136,9 +140,22 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order; the picture view is the only one so far.
+    // The tool windows, in their order (the toolbox and the windows after the
+    // temporary brush window but the brush transform window do not exist yet).
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
+    panels_->setAreaListener([this](int oldHeight, int newHeight) {
+        // Rows a shrinking panel area gives back show the picture again.
+        if (view_ && newHeight < oldHeight)
+            view_->refreshRows(view_->height() - oldHeight, view_->height() - newHeight);
+    });
+    builtinBrushes_ = std::make_unique<BuiltinBrushWindow>(screen_.get(), panels_.get());
+    ::builtinBrushWindow = builtinBrushes_.get();
+    drawModes_ = std::make_unique<DrawModeWindow>(screen_.get(), panels_.get());
+    ::drawModeWindow = drawModes_.get();
+    tempBrushes_ = std::make_unique<TempBrushWindow>(screen_.get(), panels_.get());
+    ::tempBrushWindow = tempBrushes_.get();
+    brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -196,6 +213,10 @@ void Application::close() {
     destroyCommandRequesters();
     destroyAbout();
     menu_.reset();
+    brushTransform_.reset();
+    tempBrushes_.reset();
+    drawModes_.reset();
+    builtinBrushes_.reset();
     view_.reset();
     ::pictureView = nullptr;
     panels_.reset();

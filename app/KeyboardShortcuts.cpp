@@ -1,6 +1,7 @@
 #include "app/KeyboardShortcuts.h"
 
 #include "app/Application.h"
+#include "app/DrawModeWindow.h"
 #include "app/PictureView.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
@@ -88,6 +89,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->round_brush(1);
         painter->set_draw_mode(kModeColor);
         painter->replace_off();
+        updateDrawModeWindow();
         break;
     case '1':
         painter->previous_frame();
@@ -222,6 +224,7 @@ void functionKey(uint8_t scanCode) {
             painter->replace_on();
         else
             painter->replace_off();
+        updateDrawModeWindow();
         return;
     }
 }
