@@ -9,6 +9,7 @@
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/TempBrushWindow.h"
+#include "base/Preferences.h"
 #include "base/draw/DrawSettings.h"
 #include "gui/ScreenRec.h"
 #include "gui/WindowSystem.h"
@@ -22,6 +23,7 @@
 #include "palette/ColorRange.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -421,6 +423,32 @@ TEST_F(ToolWindowTest, PanelsOpenAndCloseInAnyOrder) {
     }
     EXPECT_EQ(view->visibleHeight(), 600);
     EXPECT_EQ(screenPixel(300, 599), 12);
+}
+
+// With the picture's minimum share at 80 percent, at most 120 of the 600 rows
+// are panels: showing one that does not fit closes those at the end of the stack.
+TEST_F(ToolWindowTest, PanelsNeverTakeThePicturesMinimumShare) {
+    const std::string cfg = ::testing::TempDir() + "tessil-toolwindows-80.cfg";
+    std::ofstream(cfg) << "min_drawarea_percent: 80\n";
+    Preferences prefs(cfg.c_str());
+    Preferences* saved = preferences;
+    preferences = &prefs;
+    show(modes()); // 56
+    show(slots()); // 75 above it: 131 rows, modes must go
+    EXPECT_TRUE(slots()->isOpen());
+    EXPECT_FALSE(modes()->isOpen());
+    EXPECT_EQ(view->visibleHeight(), 600 - 75);
+    show(brushes()); // the first panel: 40 + 75
+    EXPECT_EQ(view->visibleHeight(), 600 - 115);
+    show(transforms()); // 60 after the first: slots closes
+    EXPECT_FALSE(slots()->isOpen());
+    EXPECT_EQ(view->visibleHeight(), 600 - 100);
+    for (Window* w : all()) {
+        if (w->isOpen()) {
+            EXPECT_GE(w->y(), 480);
+        }
+    }
+    preferences = saved;
 }
 
 TEST_F(ToolWindowTest, CloseButtonsCloseTheirPanel) {
