@@ -1,13 +1,17 @@
 #include "app/Application.h"
 
 #include "app/AboutRequester.h"
+#include "app/BrushTransformWindow.h"
+#include "app/BuiltinBrushWindow.h"
 #include "app/CoreCommands.h"
+#include "app/DrawModeWindow.h"
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/MainMenu.h"
 #include "app/PaletteWindow.h"
 #include "app/PictureView.h"
 #include "app/RangeEditor.h"
+#include "app/TempBrushWindow.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -139,13 +143,26 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order (those that exist so far).
+    // The tool windows, in their order (the toolbox, the buffer window, the
+    // preferences, text tool and animation windows are not built yet).
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
+    panels_->setAreaListener([this](int oldHeight, int newHeight) {
+        // Rows a shrinking panel area gives back show the picture again.
+        if (view_ && newHeight < oldHeight)
+            view_->refreshRows(view_->height() - oldHeight, view_->height() - newHeight);
+    });
+    builtinBrushes_ = std::make_unique<BuiltinBrushWindow>(screen_.get(), panels_.get());
+    ::builtinBrushWindow = builtinBrushes_.get();
+    drawModes_ = std::make_unique<DrawModeWindow>(screen_.get(), panels_.get());
+    ::drawModeWindow = drawModes_.get();
+    tempBrushes_ = std::make_unique<TempBrushWindow>(screen_.get(), panels_.get());
+    ::tempBrushWindow = tempBrushes_.get();
     paletteWindow_ = std::make_unique<PaletteWindow>(screen_.get(), panels_.get());
     ::paletteWindow = paletteWindow_.get();
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
+    brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -204,9 +221,13 @@ void Application::close() {
     destroyCommandRequesters();
     destroyAbout();
     menu_.reset();
+    brushTransform_.reset();
     rangeEditor_.reset();
     paletteWindow_.reset();
     ::paletteWindow = nullptr;
+    tempBrushes_.reset();
+    drawModes_.reset();
+    builtinBrushes_.reset();
     view_.reset();
     ::pictureView = nullptr;
     panels_.reset();

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+class BrushTransformWindow;
+class BuiltinBrushWindow;
+class DrawModeWindow;
 class MainMenu;
 class Palette;
 class PaletteWindow;
@@ -13,6 +16,7 @@ class PictureView;
 class RangeEditor;
 class Requester;
 class Screen;
+class TempBrushWindow;
 
 // The user interface of one run: opens the screen, builds the windows and the
 // main menu, matches the GUI pens to the picture's palette and runs the event
@@ -54,6 +58,10 @@ public:
     PanelStack* panelStack() const { return panels_.get(); }
     RangeEditor* rangeEditor() const { return rangeEditor_.get(); }
     const Palette* palette() const { return palette_; }
+    BuiltinBrushWindow* builtinBrushPanel() const { return builtinBrushes_.get(); }
+    DrawModeWindow* drawModePanel() const { return drawModes_.get(); }
+    TempBrushWindow* tempBrushPanel() const { return tempBrushes_.get(); }
+    BrushTransformWindow* brushTransformPanel() const { return brushTransform_.get(); }
 
 private:
     // Copies the palette into the screen's and picks the GUI pens; true when
@@ -67,8 +75,12 @@ private:
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<PanelStack> panels_;
     std::unique_ptr<PictureView> view_;
+    std::unique_ptr<BuiltinBrushWindow> builtinBrushes_;
+    std::unique_ptr<DrawModeWindow> drawModes_;
+    std::unique_ptr<TempBrushWindow> tempBrushes_;
     std::unique_ptr<PaletteWindow> paletteWindow_;
     std::unique_ptr<RangeEditor> rangeEditor_;
+    std::unique_ptr<BrushTransformWindow> brushTransform_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CoreCommands.h"
 #include "app/PaletteWindow.h"
+#include "app/DrawModeWindow.h"
 #include "app/PictureView.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
@@ -134,6 +135,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->round_brush(1);
         painter->set_draw_mode(kModeColor);
         painter->replace_off();
+        updateDrawModeWindow();
         break;
     case '1':
         painter->previous_frame();
@@ -269,6 +271,7 @@ void functionKey(uint8_t scanCode) {
             painter->replace_on();
         else
             painter->replace_off();
+        updateDrawModeWindow();
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AboutRequester.h"
 #include "app/CoreCommands.h"
+#include "app/DrawModeWindow.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
 #include "gui/menu/MenuObjects.h"
@@ -147,6 +148,7 @@ void painterCommand(GuiObject*, void* data) {
             painter->replace_on();
         break;
     }
+    updateDrawModeWindow();
 }
 
 void* commandData(Command c) {

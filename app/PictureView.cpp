@@ -1,6 +1,7 @@
 #include "app/PictureView.h"
 
 #include "app/Application.h"
+#include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
 #include "base/Assert.h"
 #include "base/DisplayedDrawArea.h"
@@ -110,18 +111,24 @@ void PictureView::copyBand(int x0, int y0, int x1, int y1) {
 }
 
 void PictureView::refresh() {
+    refreshRows(0, visibleHeight());
+}
+
+void PictureView::refreshRows(int y0, int y1) {
     if (!open_ || !rec_.bitmap) return;
-    const int w = rec_.width, v = visibleHeight(), m = magnification();
+    const int w = rec_.width, m = magnification();
+    const int top = std::max(y0, 0), v = std::min(y1, visibleHeight());
+    if (top >= v) return;
     const int right = offsetX_ + viewAreaWidth() * m, bottom = offsetY_ + viewAreaHeight() * m;
     const int colLeft = std::clamp(offsetX_, 0, w), colRight = std::clamp(right, 0, w);
     // The backdrop round the picture: left, right, top and bottom bands.
-    copyBand(0, 0, std::min(offsetX_, w), v);
-    copyBand(std::clamp(right, 0, w), 0, w, v);
-    copyBand(colLeft, 0, colRight, std::min(offsetY_, v));
-    copyBand(colLeft, std::clamp(bottom, 0, v), colRight, v);
+    copyBand(0, top, std::min(offsetX_, w), v);
+    copyBand(std::clamp(right, 0, w), top, w, v);
+    copyBand(colLeft, top, colRight, std::clamp(offsetY_, top, v));
+    copyBand(colLeft, std::clamp(bottom, top, v), colRight, v);
     DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
     if (area && area->Width() > 0 && area->Height() > 0)
-        paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height());
+        paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height(), top, v);
 }
 
 void PictureView::noteColours(int oldFg, int oldBg) {
@@ -141,6 +148,7 @@ void PictureView::toolFinished(int finished) {
     if (!finished) return;
     painter->set_draw_mode(kModeMatte);
     painter->replace_off();
+    updateDrawModeWindow();
 }
 
 void PictureView::buttonDown(int x, int y, int button) {
@@ -232,14 +240,15 @@ void PictureView::pixel_changed(int x, int y, int colour) {
     fillMagnified(x, y, colour);
 }
 
-void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height) {
+void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height,
+                            int rowTop, int rowBottom) {
     const int m = magnification();
     // The target rectangle, clipped to the window's width and the visible rows.
     int tx0 = offsetX_ + x * m, ty0 = offsetY_ + y * m;
     int tx1 = std::min(tx0 + width * m, rec_.width);
-    int ty1 = std::min(ty0 + height * m, visibleHeight());
+    int ty1 = std::min({ty0 + height * m, visibleHeight(), rowBottom});
     tx0 = std::max(tx0, 0);
-    ty0 = std::max(ty0, 0);
+    ty0 = std::max({ty0, 0, rowTop});
     if (tx0 >= tx1 || ty0 >= ty1) return;
 
     const int cols = tx1 - tx0;

@@ -35,6 +35,8 @@ public:
     // Window: backdrop, bands, picture, pointer events and keys.
     void redraw() override;
     void refresh() override;
+    // Shows rows y0 .. y1 - 1 anew (clipped to the visible rows): rows a closing panel gave back.
+    void refreshRows(int y0, int y1);
     void buttonDown(int x, int y, int button) override;
     void buttonUp(int x, int y, int button) override;
     void pointerMoved(int x, int y) override;
@@ -86,7 +88,9 @@ private:
     void fillPattern(int x0, int y0, int x1, int y1);
     void fillMagnified(int x, int y, int colour);
     // Paints the rectangle (x, y, w, h) of the view area's pixels, clipped, and shows it.
-    void paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height);
+    // Only rows rowTop .. rowBottom - 1 of the window are written.
+    void paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height,
+                   int rowTop = 0, int rowBottom = 1 << 30);
     void copyBand(int x0, int y0, int x1, int y1);
     void noteColours(int oldFg, int oldBg);
     void updateColourDisplays();

@@ -33,3 +33,8 @@ DrawArea* BrushStore::image_of(int i) const {
     if (i < 0 || i >= kSlots) return nullptr;
     return slots_[i]->image();
 }
+
+DrawArea* BrushStore::mask_of(int i) const {
+    if (i < 0 || i >= kSlots) return nullptr;
+    return slots_[i]->mask();
+}

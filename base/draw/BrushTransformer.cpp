@@ -143,22 +143,23 @@ Brush* BrushTransformer::transform() const {
         uint8_t* dstMask = mask->pixels();
         const ptrdiff_t dstImageStride = image->stride();
         const ptrdiff_t dstMaskStride = mask->stride();
+        // Each new pixel takes the base pixel under its centre, so mirrors and quarter turns
+        // keep every row and column. A centre less than half a pixel outside the base (where
+        // the new size was rounded up) takes the edge pixel.
         for (int i = 0; i < nh; ++i) {
-            const double py = i + miny;
+            const double py = i + 0.5 + miny;
             uint8_t* imageRow = dstImage + i * dstImageStride;
             uint8_t* maskRow = dstMask + i * dstMaskStride;
             for (int j = 0; j < nw; ++j) {
-                const double px = j + minx;
-                // Truncation towards zero: a point just left of or above the base still
-                // samples its first column or row.
+                const double px = j + 0.5 + minx;
                 const double sx = n0 * px + n1 * py;
                 const double sy = n2 * px + n3 * py;
-                if (!(sx > -1.0 && sy > -1.0 && sx < bw && sy < bh)) {
+                if (!(sx > -0.5 && sy > -0.5 && sx < bw + 0.5 && sy < bh + 0.5)) {
                     imageRow[j] = 255; // get_pixel's -1 outside the base
                     continue;
                 }
-                const int k = static_cast<int>(sx);
-                const int l = static_cast<int>(sy);
+                const int k = std::clamp(static_cast<int>(std::floor(sx)), 0, bw - 1);
+                const int l = std::clamp(static_cast<int>(std::floor(sy)), 0, bh - 1);
                 imageRow[j] = srcImage[l * srcImageStride + k];
                 maskRow[j] = srcMask[l * srcMaskStride + k];
             }
@@ -167,10 +168,20 @@ Brush* BrushTransformer::transform() const {
 
     auto brush = std::make_unique<Brush>();
     brush->set_areas(image.release(), mask.release());
-    const double hx = m0 * base_->handle_x() + m1 * base_->handle_y();
-    const double hy = m2 * base_->handle_x() + m3 * base_->handle_y();
-    brush->set_handle(static_cast<int>(std::trunc(hx - minx)),
-                      static_cast<int>(std::trunc(hy - miny)));
+    // The handle pixel's square, mapped: its top-left corner names the new handle pixel
+    // (a mirrored handle stays on the mirrored pixel). The small offset absorbs the float
+    // error of the rotation.
+    double hx = 1e300, hy = 1e300;
+    for (int dy = 0; dy <= 1; ++dy) {
+        for (int dx = 0; dx <= 1; ++dx) {
+            const double x = base_->handle_x() + dx, y = base_->handle_y() + dy;
+            hx = std::min(hx, m0 * x + m1 * y);
+            hy = std::min(hy, m2 * x + m3 * y);
+        }
+    }
+    brush->set_handle(
+        std::clamp(static_cast<int>(std::floor(hx - minx + 1e-6)), 0, std::max(nw - 1, 0)),
+        std::clamp(static_cast<int>(std::floor(hy - miny + 1e-6)), 0, std::max(nh - 1, 0)));
     return brush.release();
 }
 

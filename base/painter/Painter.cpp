@@ -330,6 +330,10 @@ const DrawArea* Painter::stored_brush(int slot) const {
     return bufferSet_->brush_store()->image_of(slot);
 }
 
+const DrawArea* Painter::stored_brush_mask(int slot) const {
+    return bufferSet_->brush_store()->mask_of(slot);
+}
+
 bool Painter::load_font(const char* path) {
     return textMaker_->load_font(path);
 }

@@ -126,6 +126,7 @@ public:
     // of it in an empty one. The slot's image (for previews) is null for an empty slot.
     void exchange_brush(int slot);
     const DrawArea* stored_brush(int slot) const;
+    const DrawArea* stored_brush_mask(int slot) const;
 
     // The text brush: the text rendered in the loaded font becomes the current brush with its
     // handle at the centre; nothing changes without a rendered area.

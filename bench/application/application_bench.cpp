@@ -1,8 +1,11 @@
 // The picture view on the headless display: a whole zoomed redraw on a large
-// screen, one pointer event on its way to the frame buffer, and the start-up
-// of the application to its first complete frame.
+// screen, one pointer event on its way to the frame buffer, the start-up of
+// the application to its first complete frame, a panel opening and closing
+// over the picture, and a brush rotation from the brush transform window.
 
 #include "app/Application.h"
+#include "app/BrushTransformWindow.h"
+#include "app/DrawModeWindow.h"
 #include "app/PaletteWindow.h"
 #include "app/PictureView.h"
 #include "base/Preferences.h"
@@ -137,3 +140,37 @@ void BM_Remap4096x4096(benchmark::State& state) {
 BENCHMARK(BM_Remap4096x4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// One panel opened and closed again (arrangement, the panel drawn, the picture
+// rows it gave back redrawn), on a 1280 x 1024 screen; each iteration is two
+// operations. With argument 1 each operation is followed by the refresh of every
+// window that the screen makes in the next step after a window opened or closed.
+void BM_PanelOpenAndClose1280x1024(benchmark::State& state) {
+    Session session(1280, 1024);
+    PanelStack* panels = application->panelStack();
+    DrawModeWindow* window = application->drawModePanel();
+    Screen* screen = application->screen();
+    const bool screenRefresh = state.range(0) != 0;
+    for (auto _ : state) {
+        panels->showPanel(window);
+        if (screenRefresh) screen->refreshAll();
+        panels->closePanel(window);
+        if (screenRefresh) screen->refreshAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_PanelOpenAndClose1280x1024)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "Rotate" at 30 degrees on a 256 x 256 brush, from the window's command.
+void BM_RotateBrush256FromWindow(benchmark::State& state) {
+    Session session(800, 600);
+    painter->square_brush(256, 256);
+    BrushTransformWindow* window = application->brushTransformPanel();
+    window->setAngle(30);
+    for (auto _ : state) {
+        window->run(BrushTransformWindow::Command::Rotate);
+        benchmark::DoNotOptimize(painter->brush_width());
+    }
+}
+BENCHMARK(BM_RotateBrush256FromWindow)->Unit(benchmark::kMillisecond);

@@ -67,6 +67,14 @@ void PanelStack::moveToSecondPlace(Window* window) {
     entries_.prepend(moved);
 }
 
+// A panel opens below the bottom edge, where drawing it shows nothing; arrange
+// then gives it its place (else it would flash at its old place over the picture).
+void PanelStack::openBelowScreen(Window* window) {
+    if (window->isOpen()) return;
+    window->setY(screenHeight_);
+    window->openAgain();
+}
+
 void PanelStack::showPanel(Window* window) {
     if (solo_) {
         // What solo hid stays closed.
@@ -80,7 +88,7 @@ void PanelStack::showPanel(Window* window) {
     }
     if (Entry* e = find(window)) {
         e->state = kAsIs;
-        window->openAgain();
+        openBelowScreen(window);
         if (window != first_) moveToSecondPlace(window);
     }
     arrange();
@@ -113,7 +121,7 @@ void PanelStack::restore(bool butFirst) {
         Entry& e = entries_[i];
         if (butFirst && e.window == first_) continue;
         if (e.state == kHidden) {
-            e.window->openAgain();
+            openBelowScreen(e.window);
             e.state = kAsIs;
         }
     }
@@ -129,7 +137,7 @@ void PanelStack::hideAll() {
 void PanelStack::showAll() {
     if (solo_) {
         // Only the first panel comes back; what solo hid is now closed for good.
-        if (Entry* e = find(first_); e && e->state == kHidden) e->window->openAgain();
+        if (Entry* e = find(first_); e && e->state == kHidden) openBelowScreen(e->window);
     } else {
         restore(false);
     }
@@ -172,6 +180,12 @@ void PanelStack::arrange() {
         y += e.window->height();
     }
     total_ = total;
+    const int now = panelAreaHeight();
+    if (now != reported_) {
+        const int old = reported_;
+        reported_ = now;
+        if (listener_) listener_(old, now);
+    }
 }
 
 void PanelStack::refreshPanels() {

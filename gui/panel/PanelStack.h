@@ -2,6 +2,8 @@
 
 #include "base/TyList.h"
 
+#include <functional>
+
 class Preferences;
 class Screen;
 class Window;
@@ -43,6 +45,11 @@ public:
     // The height of the panel area at the bottom of the screen (0 while all are hidden).
     int panelAreaHeight() const;
 
+    // Called after every arrangement that changed the height of the panel area
+    // (old and new height), so that the window behind can show the rows it got back.
+    using AreaListener = std::function<void(int oldHeight, int newHeight)>;
+    void setAreaListener(AreaListener listener) { listener_ = std::move(listener); }
+
     bool allHidden() const { return allHidden_; }
     bool solo() const { return solo_; }
     int count() const { return entries_.size(); }
@@ -63,6 +70,7 @@ private:
     // Hides the open panels (all, or all but the first).
     void hide(bool butFirst);
     int minDrawAreaPercent() const;
+    void openBelowScreen(Window* window);
 
     mutable TyList<Entry> entries_;
     Window* first_ = nullptr; // the first panel ever added; none once it is removed
@@ -71,5 +79,7 @@ private:
     bool allHidden_ = false;
     bool solo_ = false;
     int total_ = 0;
+    int reported_ = 0; // the panel area height the listener last heard of
+    AreaListener listener_;
     const Preferences* prefs_;
 };

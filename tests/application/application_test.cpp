@@ -84,6 +84,32 @@ TEST_F(AppTest, BrushGrabThenFreehandInMatte) {
     EXPECT_EQ(stamped, 10);
 }
 
+// A quarter turn (z) and a mirror (x) of a grabbed brush keep all its pixels.
+TEST_F(AppTest, TurnedAndMirroredBrushKeepEveryPixel) {
+    painter->set_fg(9);
+    run(key(kLine) + drag(10, 11, 10, 11) + kPointerAway);
+    painter->set_fg(31);
+    run(drag(10, 10, 13, 10) + key(kBrush) + drag(10, 10, 13, 11) + kPointerAway);
+    ASSERT_EQ(painter->brush_width(), 4); // 31 31 31 31 over 9 0 0 0
+    const struct {
+        const char* keyCode;
+        int x;
+    } cases[] = {{"2c", 100}, {"2d", 200}}; // z, then x on the turned brush
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyCode);
+        run(key(c.keyCode) + key("3b") + click(c.x, 100) + kPointerAway); // F1: Matte
+        int n31 = 0, n9 = 0;
+        for (int y = 90; y < 110; ++y) {
+            for (int x = c.x - 10; x < c.x + 10; ++x) {
+                n31 += picturePixel(x, y) == 31;
+                n9 += picturePixel(x, y) == 9;
+            }
+        }
+        EXPECT_EQ(n31, 4);
+        EXPECT_EQ(n9, 1);
+    }
+}
+
 TEST_F(AppTest, RightButtonPaintsInTheBackgroundColour) {
     painter->set_bg(7);
     run(key(kFreehand) + drag(100, 150, 100, 150, "right") + drag(120, 150, 120, 150) +

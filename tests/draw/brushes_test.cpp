@@ -239,10 +239,10 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
               (Look{{"111122223333", "444455556666"}, {"111111110000", "111111111111"}, 4, 0}));
     EXPECT_EQ(take(t.restore()), lookOf(*base));
 
-    // Flip X: new column j samples base column w - j, so column 0 falls outside the base.
-    EXPECT_EQ(take(t.scale(-4096, 4096)), (Look{{"#32", "#65"}, {"001", "011"}, 2, 0}));
+    // Flips keep every column and row; the handle stays on its (mirrored) pixel.
+    EXPECT_EQ(take(t.scale(-4096, 4096)), (Look{{"321", "654"}, {"011", "111"}, 1, 0}));
     EXPECT_EQ(take(t.scale(-4096, 4096)), lookOf(*base)); // flipping twice is the identity
-    EXPECT_EQ(take(t.scale(4096, -4096)), (Look{{"###", "456"}, {"000", "111"}, 1, 2}));
+    EXPECT_EQ(take(t.scale(4096, -4096)), (Look{{"456", "123"}, {"111", "110"}, 1, 1}));
     EXPECT_EQ(take(t.scale(4096, -4096)), lookOf(*base));
     delete base;
 }
@@ -264,6 +264,13 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
     EXPECT_EQ(turned->width(), 5);
     EXPECT_EQ(turned->height(), 3);
     delete turned;
+    // A quarter turn keeps every pixel: 12 / 34 becomes 31 / 42, the handle on pixel 1 (the
+    // 2) moves with it.
+    Brush* square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
+    t.set_base(*square);
+    EXPECT_EQ(take(t.rotate90()), (Look{{"31", "42"}, {"11", "11"}, 1, 1}));
+    delete square;
+    t.set_base(*wide);
     delete t.restore();
     turned = t.rotate(90 << 16);
     EXPECT_EQ(turned->width(), 3);
