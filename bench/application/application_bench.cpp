@@ -39,7 +39,6 @@ struct Session {
         painter = nullptr;
         delete preferences;
         preferences = nullptr;
-        viewZoom = 256;
     }
 };
 
