@@ -1,6 +1,7 @@
 // The picture view on the headless display: a whole zoomed redraw on a large
-// screen, one pointer event on its way to the frame buffer, and the start-up
-// of the application to its first complete frame.
+// screen, one pointer event on its way to the frame buffer, the start-up of the
+// application to its first complete frame, and start-up, buffer switch and
+// frame switch with a large picture.
 
 #include "app/Application.h"
 #include "app/PictureView.h"
@@ -17,14 +18,19 @@
 
 namespace {
 
-// A run of the application on a headless screen of the given size.
+// A run of the application on a headless screen of the given size, with a picture of the
+// screen's size unless another is given.
 struct Session {
-    Session(int width, int height) {
+    Session(int width, int height, int pictureWidth = 0, int pictureHeight = 0) {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
-        std::string cfg = "/tmp/tessil-bench-" + std::to_string(width) + ".cfg";
+        if (pictureWidth <= 0) pictureWidth = width;
+        if (pictureHeight <= 0) pictureHeight = height;
+        std::string cfg = "/tmp/tessil-bench-" + std::to_string(width) + "-" +
+                          std::to_string(pictureWidth) + ".cfg";
         std::ofstream(cfg) << "screen_width: " << width << "\nscreen_height: " << height
-                           << "\nbuffer_width: " << width << "\nbuffer_height: " << height << "\n";
+                           << "\nbuffer_width: " << pictureWidth
+                           << "\nbuffer_height: " << pictureHeight << "\n";
         preferences = new Preferences(cfg.c_str());
         painter = new Painter();
         application = new Application;
@@ -76,5 +82,37 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// An 8000 x 8000 picture: from nothing to the first frame on the screen.
+void BM_StartUpLargePicture(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session(800, 600, 8000, 8000);
+        application->screen()->device().present();
+        benchmark::DoNotOptimize(application->screen()->device().frameBuffer());
+    }
+}
+BENCHMARK(BM_StartUpLargePicture)->Unit(benchmark::kMillisecond);
+
+// Back and forth between two 8000 x 8000 buffers, each switch shown on the screen.
+void BM_BufferSwitchLargePicture(benchmark::State& state) {
+    Session session(800, 600, 8000, 8000);
+    painter->add_buffer();
+    for (auto _ : state) {
+        painter->go_to_buffer(1 - painter->current_buffer());
+        application->screen()->device().present();
+    }
+}
+BENCHMARK(BM_BufferSwitchLargePicture)->Unit(benchmark::kMillisecond);
+
+// The next of two frames of an 8000 x 8000 picture, shown on the screen.
+void BM_FrameSwitchLargePicture(benchmark::State& state) {
+    Session session(800, 600, 8000, 8000);
+    painter->add_frame();
+    for (auto _ : state) {
+        painter->next_frame();
+        application->screen()->device().present();
+    }
+}
+BENCHMARK(BM_FrameSwitchLargePicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
