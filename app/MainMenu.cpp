@@ -44,10 +44,6 @@ enum Command : intptr_t {
     kTechReplace,
 };
 
-void setHandle(int x, int y) {
-    painter->set_handle_x(x);
-    painter->set_handle_y(y);
-}
 
 void drawMode(int mode) {
     painter->set_draw_mode(mode);
@@ -55,7 +51,6 @@ void drawMode(int mode) {
 
 void painterCommand(GuiObject*, void* data) {
     if (!painter) return;
-    const int w = painter->brush_width(), h = painter->brush_height();
     switch (static_cast<Command>(reinterpret_cast<intptr_t>(data))) {
     case kRestore:
         painter->restore_brush();
@@ -94,19 +89,19 @@ void painterCommand(GuiObject*, void* data) {
         painter->trim_brush();
         break;
     case kHandleCentre:
-        setHandle(w / 2, h / 2);
+        painter->set_handle_position(HandlePosition::Center);
         break;
     case kHandleTopLeft:
-        setHandle(0, 0);
+        painter->set_handle_position(HandlePosition::TopLeft);
         break;
     case kHandleTopRight:
-        setHandle(w - 1, 0);
+        painter->set_handle_position(HandlePosition::TopRight);
         break;
     case kHandleBottomLeft:
-        setHandle(0, h - 1);
+        painter->set_handle_position(HandlePosition::BottomLeft);
         break;
     case kHandleBottomRight:
-        setHandle(w - 1, h - 1);
+        painter->set_handle_position(HandlePosition::BottomRight);
         break;
     case kNextFrame:
         painter->next_frame();

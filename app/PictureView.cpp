@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstring>
 
-int viewZoom = 256;
-
 namespace {
 
 constexpr int kCrossSize = 32;
@@ -75,11 +73,11 @@ int PictureView::visibleHeight() const {
 }
 
 int PictureView::pictureX(int x) const {
-    return ((x - offsetX_) * 256) / viewZoom;
+    return ((x - offsetX_) * 256) / zoom_;
 }
 
 int PictureView::pictureY(int y) const {
-    return ((y - offsetY_) * 256) / viewZoom;
+    return ((y - offsetY_) * 256) / zoom_;
 }
 
 // ---- Window
@@ -131,18 +129,6 @@ void PictureView::refreshRows(int y0, int y1) {
         paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height(), top, v);
 }
 
-void PictureView::noteColours(int oldFg, int oldBg) {
-    if (painter->fg() != oldFg) fgChanged_ = true;
-    if (painter->bg() != oldBg) bgChanged_ = true;
-}
-
-// The colour displays of the toolbox and the palette window follow the
-// painter's colours; until those windows exist the flags are only cleared.
-void PictureView::updateColourDisplays() {
-    fgChanged_ = false;
-    bgChanged_ = false;
-}
-
 // After a one-shot tool the painter went back to freehand drawing.
 void PictureView::toolFinished(int finished) {
     if (!finished) return;
@@ -153,7 +139,6 @@ void PictureView::toolFinished(int finished) {
 
 void PictureView::buttonDown(int x, int y, int button) {
     if (!painter) return;
-    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     int finished = 0;
@@ -166,25 +151,19 @@ void PictureView::buttonDown(int x, int y, int button) {
     }
     pressX_ = x;
     pressY_ = y;
-    noteColours(fg, bg);
     toolFinished(finished);
 }
 
 void PictureView::buttonUp(int x, int y, int) {
     if (!painter) return;
-    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     buttonHeld_ = 0;
-    int finished = painter->up_or_move(pictureX(x), pictureY(y));
-    noteColours(fg, bg);
-    updateColourDisplays();
-    toolFinished(finished);
+    toolFinished(painter->up_or_move(pictureX(x), pictureY(y)));
 }
 
 void PictureView::pointerMoved(int x, int y) {
     if (!painter) return;
-    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     int px = pictureX(x), py = pictureY(y);
@@ -196,18 +175,23 @@ void PictureView::pointerMoved(int x, int y) {
         if (!atPress) finished = painter->right_down(px, py);
     } else {
         finished = painter->up_or_move(px, py);
-        noteColours(fg, bg);
-        updateColourDisplays();
-        toolFinished(finished);
-        return;
     }
-    noteColours(fg, bg);
     toolFinished(finished);
 }
 
 void PictureView::activated() {}
 
 void PictureView::deactivated() {
+    releaseButton();
+}
+
+void PictureView::block() {
+    Window::block();
+    releaseButton();
+}
+
+void PictureView::releaseButton() {
+    buttonHeld_ = 0;
     if (painter) painter->cancel();
 }
 
@@ -301,14 +285,10 @@ void PictureView::palette_changed(const Palette& palette, int first, int count) 
     if (application) application->setPaletteEntries(palette, first, count);
 }
 
-void PictureView::frame_changed(int number) {
-    frameNumber_ = number;
-}
-
 // ---- Zoom and scroll
 
 void PictureView::setOffsetX(int v, bool redrawNow) {
-    int lowest = kKeepVisible - (viewAreaWidth() * viewZoom >> 8);
+    int lowest = kKeepVisible - (viewAreaWidth() * zoom_ >> 8);
     offsetX_ = std::max(std::min(v, rec_.width - kKeepVisible), lowest);
     if (redrawNow) {
         refresh();
@@ -317,7 +297,7 @@ void PictureView::setOffsetX(int v, bool redrawNow) {
 }
 
 void PictureView::setOffsetY(int v, bool redrawNow) {
-    int lowest = kKeepVisible - (viewAreaHeight() * viewZoom >> 8);
+    int lowest = kKeepVisible - (viewAreaHeight() * zoom_ >> 8);
     offsetY_ = std::max(std::min(v, rec_.height - kKeepVisible), lowest);
     if (redrawNow) {
         refresh();
@@ -326,7 +306,7 @@ void PictureView::setOffsetY(int v, bool redrawNow) {
 }
 
 void PictureView::setZoom(int z) {
-    viewZoom = std::clamp(z, kMinZoom, kMaxZoom);
+    zoom_ = std::clamp(z, kMinZoom, kMaxZoom);
     setOffsetX(offsetX_, false);
     setOffsetY(offsetY_, false);
     // The picture may have shrunk on the screen: the backdrop shows again round it.
@@ -334,18 +314,23 @@ void PictureView::setZoom(int z) {
     pointerMoved(pointerX_, pointerY_);
 }
 
+// The new offsets are clamped against the new zoom: clamped with the old one,
+// a picture smaller than the view would slide away from the centre.
+void PictureView::zoomAboutCentre(int z) {
+    const int c = rec_.width / 2, h = visibleHeight() / 2, old = zoom_;
+    const int x = c - z * (c - offsetX_) / old, y = h - z * (h - offsetY_) / old;
+    zoom_ = z;
+    setOffsetX(x, false);
+    setOffsetY(y, false);
+    setZoom(z);
+}
+
 void PictureView::zoomIn() {
-    if (viewZoom >= kMaxZoom) return;
-    int c = rec_.width / 2, h = visibleHeight() / 2;
-    setOffsetX(c - (viewZoom + 256) * (c - offsetX_) / viewZoom, false);
-    setOffsetY(h - (viewZoom + 256) * (h - offsetY_) / viewZoom, false);
-    setZoom(viewZoom + 256);
+    if (zoom_ >= kMaxZoom) return;
+    zoomAboutCentre(zoom_ + 256);
 }
 
 void PictureView::zoomOut() {
-    if (viewZoom <= kMinZoom) return;
-    int c = rec_.width / 2, h = visibleHeight() / 2;
-    setOffsetX(c - (viewZoom - 256) * (c - offsetX_) / viewZoom, false);
-    setOffsetY(h - (viewZoom - 256) * (h - offsetY_) / viewZoom, false);
-    setZoom(viewZoom - 256);
+    if (zoom_ <= kMinZoom) return;
+    zoomAboutCentre(zoom_ - 256);
 }

@@ -8,10 +8,6 @@ class PanelStack;
 class Painter;
 class Screen;
 
-// The magnification of the picture view in 8.8 fixed point (256 = 1x), kept
-// between 256 and 8192; only whole steps are used for drawing.
-extern int viewZoom;
-
 // The full-screen window behind the tool windows that shows the current frame,
 // magnified and scrolled over a backdrop pattern. It is the display object of
 // the draw buffer's view area: every change a tool makes reaches the screen at
@@ -42,6 +38,9 @@ public:
     void pointerMoved(int x, int y) override;
     void activated() override;
     void deactivated() override;
+    // While a requester blocks the view, the release of a held button goes
+    // elsewhere: the view lets go of the button and the tool of its gesture.
+    void block() override;
     void key(int qualifier, int prefix, int scanCode) override;
 
     // Display of the view area, then the buffer's notifications.
@@ -53,7 +52,6 @@ public:
     void end_update() override;
     void buffer_activated() override;
     void palette_changed(const Palette& palette, int first, int count) override;
-    void frame_changed(int number) override;
 
     // Offsets are the screen position of picture pixel (0, 0). With redraw the
     // view is refreshed and the tool hears of the pointer's new picture position.
@@ -69,7 +67,7 @@ public:
     // One step in or out, keeping the picture point at the centre of the visible area in place.
     void zoomIn();
     void zoomOut();
-    int zoomFactor() const { return viewZoom; }
+    int zoomFactor() const { return zoom_; }
 
     // Window position to picture coordinate (truncating toward zero).
     int pictureX(int x) const;
@@ -77,9 +75,6 @@ public:
     // Rows of the screen the picture may use (above the panel area).
     int visibleHeight() const;
     int beginCount() const { return beginCount_; }
-    int frameNumber() const { return frameNumber_; }
-    bool foregroundChanged() const { return fgChanged_; }
-    bool backgroundChanged() const { return bgChanged_; }
 
     // The view's crosshair pointer (32 x 32, hotspot 15, 15).
     static const GuiImage& crosshair();
@@ -92,19 +87,22 @@ private:
     void paintArea(const uint8_t* pixels, int pitch, int x, int y, int width, int height,
                    int rowTop = 0, int rowBottom = 1 << 30);
     void copyBand(int x0, int y0, int x1, int y1);
-    void noteColours(int oldFg, int oldBg);
-    void updateColourDisplays();
     void toolFinished(int finished);
-    int magnification() const { return viewZoom >> 8; }
+    // Forgets a held button whose release the view will not see, ending the tool's gesture.
+    void releaseButton();
+    // Sets the zoom, keeping the picture point at the centre of the visible area in place.
+    void zoomAboutCentre(int z);
+    int magnification() const { return zoom_ >> 8; }
     int viewAreaWidth() const;
     int viewAreaHeight() const;
 
     PanelStack* panels_;
+    // The magnification in 8.8 fixed point (256 = 1x), kept between kMinZoom
+    // and kMaxZoom; only whole steps are used for drawing.
+    int zoom_ = kMinZoom;
     int offsetX_ = 0, offsetY_ = 0;
     int beginCount_ = 0;
-    bool fgChanged_ = false, bgChanged_ = false;
     int buttonHeld_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
     int pressX_ = 0, pressY_ = 0;
-    int frameNumber_ = 0;
 };

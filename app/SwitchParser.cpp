@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 int switchIndex = 1;
 const char* switchArgument = nullptr;
@@ -26,6 +27,15 @@ static int badSwitch() {
     return '?';
 }
 
+// Absolute paths begin with the switch character too: a name that exists is never a switch.
+// A lone switch character and a doubled one keep their meaning (they end the switches),
+// although they name the root directory.
+static bool isFileName(const char* arg) {
+    if (arg[0] == switchCharacter && (arg[1] == '\0' || arg[1] == switchCharacter)) return false;
+    struct stat info;
+    return stat(arg, &info) == 0;
+}
+
 int nextSwitch(int argc, char* const* argv, const char* options) {
     if (switchCharacter == 0) switchCharacter = '/';
     if (switchIndex >= argc) {
@@ -34,7 +44,17 @@ int nextSwitch(int argc, char* const* argv, const char* options) {
     }
     if (!nextChar) {
         const char* arg = argv[switchIndex];
-        if (!arg || arg[0] != switchCharacter) return -1;
+        if (!arg || isFileName(arg)) return -1;
+        if (std::strcmp(arg, "--") == 0) {
+            ++switchIndex;
+            return -1;
+        }
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            ++switchIndex;
+            switchArgument = nullptr;
+            return 'h';
+        }
+        if (arg[0] != switchCharacter) return -1;
         if (arg[1] == switchCharacter) {
             ++switchIndex;
             return -1;

@@ -9,6 +9,8 @@ extern bool switchErrors;           // report bad switches on stderr
 extern char switchCharacter;        // 0 means '/'
 
 // Returns the next switch letter, '?' for a bad switch, or -1 when the switches end.
+// The switches also end at an argument that names an existing file or directory (left for
+// the caller) and after "--" (skipped); "-h" and "--help" are the letter 'h'.
 // In the option string a letter followed by ':' takes an argument.
 int nextSwitch(int argc, char* const* argv, const char* options);
 

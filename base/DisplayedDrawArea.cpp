@@ -28,22 +28,39 @@ DisplayedDrawArea::DisplayedDrawArea(const uint8_t* pixels, int width, int heigh
 
 DisplayedDrawArea::~DisplayedDrawArea() = default;
 
+void DisplayedDrawArea::set_display(Display* display) {
+    display_ = display;
+    uint8_t* memory = nullptr;
+    int pitch = width_;
+    if (display_ && width_ > 0 && display_->provide_pixels(width_, height_, memory, pitch) &&
+        memory) {
+        pitch = std::max(pitch, width_);
+        for (int y = 0; y < height_; ++y)
+            std::memmove(memory + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
+        releasePixels();
+        pixels_ = memory;
+        stride_ = pitch;
+        ownsPixels_ = 0;
+        const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+        cursor_ = inside ? at(cursorX_, cursorY_) : pixels_;
+    }
+    wholeChanged();
+}
+
 void DisplayedDrawArea::setUp(int width, int height) {
     if (width <= 0 || height <= 0) width = height = 0;
-    width_ = width;
-    height_ = height;
-    stride_ = width;
     uint8_t* memory = nullptr;
     int pitch = width;
     if (display_ && display_->provide_pixels(width, height, memory, pitch) && memory) {
+        width_ = width;
+        height_ = height;
         pixels_ = memory;
         stride_ = std::max(pitch, width);
         ownsPixels_ = 0;
+        cursor_ = pixels_;
     } else {
-        pixels_ = new uint8_t[static_cast<size_t>(width) * height];
-        ownsPixels_ = 1;
+        allocate(width, height);
     }
-    cursor_ = pixels_;
 }
 
 void DisplayedDrawArea::areaChanged(int x, int y, int width, int height) {

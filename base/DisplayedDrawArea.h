@@ -17,6 +17,9 @@ public:
     ~DisplayedDrawArea() override;
 
     Display* display() const { return display_; }
+    // Shows the area on another display (or none): the pixels move into memory the new
+    // display provides, when it offers some, and the whole area is reported to it.
+    void set_display(Display* display);
 
     void fill(int colour) override;
     void copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) override;

@@ -1,10 +1,13 @@
 #include "base/DrawArea.h"
 
+#include "base/Error.h"
 #include "palette/Palette.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -42,8 +45,7 @@ int clipSpan(int& s, int& d, int n, int srcLimit, int dstLimit) {
 DrawArea::DrawArea() = default;
 
 DrawArea::DrawArea(int width, int height) {
-    allocate(width, height);
-    fill(0);
+    allocate(width, height, true);
 }
 
 DrawArea::DrawArea(const DrawArea& src, int init) {
@@ -70,8 +72,7 @@ DrawArea::DrawArea(const uint8_t* pixels, int width, int height) {
 
 DrawArea::DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) {
-        allocate(width, height);
-        fill(0);
+        allocate(width, height, true);
         return;
     }
     width_ = width;
@@ -82,14 +83,37 @@ DrawArea::DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
     cursor_ = pixels_;
 }
 
-void DrawArea::allocate(int width, int height) {
+void DrawArea::allocate(int width, int height, bool cleared) {
     if (width <= 0 || height <= 0) width = height = 0;
     width_ = width;
     height_ = height;
     stride_ = width;
-    ownsPixels_ = 1;
-    pixels_ = new uint8_t[static_cast<size_t>(width) * height];
+    const size_t size = static_cast<size_t>(width) * height;
+    constexpr size_t kMapFrom = size_t{4} << 20;
+    if (size >= kMapFrom) {
+        void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw OutOfMemoryError(size > INT_MAX ? INT_MAX : static_cast<int>(size));
+        madvise(memory, size, MADV_HUGEPAGE); // a hint: without huge pages all works the same
+        pixels_ = static_cast<uint8_t*>(memory);
+        mappedBytes_ = size;
+        ownsPixels_ = 2;
+    } else {
+        pixels_ = new uint8_t[size];
+        ownsPixels_ = 1;
+        if (cleared) std::memset(pixels_, 0, size);
+    }
     cursor_ = pixels_;
+}
+
+void DrawArea::releasePixels() {
+    if (ownsPixels_ == 1)
+        delete[] pixels_;
+    else if (ownsPixels_ == 2)
+        munmap(pixels_, mappedBytes_);
+    pixels_ = nullptr;
+    ownsPixels_ = 0;
+    mappedBytes_ = 0;
 }
 
 uint8_t* DrawArea::pixels() const {
@@ -98,7 +122,7 @@ uint8_t* DrawArea::pixels() const {
 
 DrawArea::~DrawArea() {
     delete palette_;
-    if (ownsPixels_) delete[] pixels_;
+    releasePixels();
 }
 
 void DrawArea::fill(int colour) {

@@ -102,15 +102,21 @@ protected:
                static_cast<unsigned>(y) < static_cast<unsigned>(height_);
     }
     uint8_t* at(int x, int y) const { return pixels_ + static_cast<ptrdiff_t>(y) * stride_ + x; }
+    // Pixels for width x height (cleared to 0 when asked), owned by the area. Large areas are
+    // mapped from the system in huge pages where it offers them, already cleared: a picture of
+    // many megabytes is then not written twice, nor faulted in 4 KB at a time.
+    void allocate(int width, int height, bool cleared = false);
+    // Frees the pixels when the area owns them; none are left.
+    void releasePixels();
 
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
+    // 0: the pixels belong to someone else; 1: from new[]; 2: mapped (mappedBytes_ long).
     int ownsPixels_ = 0;
+    size_t mappedBytes_ = 0;
     uint8_t* pixels_ = nullptr;
     Palette* palette_ = nullptr;
     uint8_t* cursor_ = nullptr;
 
-private:
-    void allocate(int width, int height);
 };

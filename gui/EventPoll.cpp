@@ -6,6 +6,7 @@
 #include "gui/ScreenRec.h"
 #include "gui/WindowRec.h"
 #include "gui/WindowSystem.h"
+#include "gui/menu/MenuStrip.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,10 +117,13 @@ void pollScreen(ScreenRec* screen) {
     WindowRec* w = p.active;
     if (!w) return;
 
-    // 5. Buttons, with the window's own latches.
+    // 5. Buttons, with the window's own latches. A right press that opens the
+    // menus belongs to them: the window hears neither it nor its release.
+    const bool menuPress = p.rightPressed && w->menuStrip && ws.hooks.menuStrip &&
+                           w->menuStrip->triggers(p.x, p.y);
     if (w->mask & kMaskButtons) {
         buttonMessages(w, p.left, w->leftLatch, kQualLeftButton);
-        buttonMessages(w, p.right, w->rightLatch, kQualRightButton);
+        if (!menuPress) buttonMessages(w, p.right, w->rightLatch, kQualRightButton);
     }
 
     // 6. Motion.

@@ -208,6 +208,9 @@ void Screen::resume() {
     suspended_ = false;
     for (WindowRec* w = rec_->windows; w; w = w->next) windowRefresh(w);
     installInput();
+    // The input set-up gave the mouse the arrow: the active window's image comes back.
+    for (int i = 0; i < windows_.size(); ++i)
+        if (windows_[i]->windowRec() == ws.poll.active) windows_[i]->installPointerImage();
 }
 
 void Screen::setPaletteEntry(int index, int red, int green, int blue) {

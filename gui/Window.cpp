@@ -161,6 +161,18 @@ void Window::setPointerImage(const GuiImage* image, int hotspotX, int hotspotY) 
     hotspotY_ = hotspotY;
 }
 
+void Window::installPointerImage() {
+    if (!pointerImage_ || !pointerImage_->pixels) return;
+    MouseState& mouse = windowSystem().mouse;
+    GuiImage& save = mouse.customSaveUnder();
+    save.pitch = pointerImage_->pitch;
+    save.height = pointerImage_->height;
+    save.visibleWidth = pointerImage_->visibleWidth;
+    save.visibleHeight = pointerImage_->visibleHeight;
+    mouse.setImage(*pointerImage_, &save);
+    mouse.setHotspot(hotspotX_, hotspotY_);
+}
+
 void Window::addRedrawHook(RedrawFunction function, void* data) {
     redrawHooks_.append({function, data});
 }
@@ -178,15 +190,7 @@ void Window::handle() {
     }
     if (open_ && !activeMark_ && recActive) {
         activated();
-        if (pointerImage_ && pointerImage_->pixels) {
-            GuiImage& save = ws.mouse.customSaveUnder();
-            save.pitch = pointerImage_->pitch;
-            save.height = pointerImage_->height;
-            save.visibleWidth = pointerImage_->visibleWidth;
-            save.visibleHeight = pointerImage_->visibleHeight;
-            ws.mouse.setImage(*pointerImage_, &save);
-            ws.mouse.setHotspot(hotspotX_, hotspotY_);
-        }
+        installPointerImage();
         activeMark_ = 1;
     }
 

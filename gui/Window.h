@@ -57,6 +57,8 @@ public:
 
     // The pointer image shown while this window is active.
     void setPointerImage(const GuiImage* image, int hotspotX, int hotspotY);
+    // Gives the mouse this window's pointer image (done when the window becomes active).
+    void installPointerImage();
     void addRedrawHook(RedrawFunction function, void* data);
     void removeRedrawHook(RedrawFunction function, void* data);
 

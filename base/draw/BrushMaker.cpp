@@ -7,6 +7,7 @@
 #include "base/draw/EllipseShape.h"
 #include "base/draw/Plotter.h"
 
+#include <algorithm>
 #include <memory>
 
 Brush* BrushMaker::start_brush() {
@@ -54,7 +55,8 @@ void BrushMaker::set_handle_position(Brush* brush, HandlePosition position) {
     const int w = brush->width(), h = brush->height();
     switch (position) {
     case HandlePosition::Center:
-        brush->set_handle(w / 2 - 1, h / 2 - 1);
+        // A brush one or two pixels across keeps its handle on its first pixel.
+        brush->set_handle(std::max(w / 2 - 1, 0), std::max(h / 2 - 1, 0));
         break;
     case HandlePosition::TopLeft:
         brush->set_handle(0, 0);

@@ -302,6 +302,10 @@ void Painter::set_handle_y(int y) {
     if (Brush* brush = settings_->brush()) brush->set_handle(brush->handle_x(), y);
 }
 
+void Painter::set_handle_position(HandlePosition position) {
+    BrushMaker::set_handle_position(settings_->brush(), position);
+}
+
 int Painter::brush_width() const {
     const Brush* brush = settings_->brush();
     return brush ? brush->width() : 1;
@@ -354,7 +358,12 @@ void Painter::make_text_brush() {
 
 // ---- Buffers and frames
 
+// Every operation that gives the view a new picture (another buffer or frame, a new size, a
+// palette change that rebuilds the view) first ends the tool's gesture: its previews and
+// crosshairs belong to the old view, and a gesture finished on the new one would commit them.
+
 bool Painter::load_picture(PictureSource& source) {
+    cancel();
     return bufferSet_->load_into_current(source);
 }
 
@@ -363,22 +372,27 @@ bool Painter::save_picture(PictureSink& sink) {
 }
 
 void Painter::go_to_buffer(int i) {
+    cancel();
     bufferSet_->go_to(i);
 }
 
 void Painter::swap_buffer() {
+    cancel();
     bufferSet_->swap_previous();
 }
 
 void Painter::add_buffer() {
+    cancel();
     bufferSet_->new_buffer(bufferSet_->current_buffer()->observer(), settings_->bg);
 }
 
 void Painter::add_buffer_from_brush() {
+    cancel();
     bufferSet_->new_buffer_from_brush(bufferSet_->current_buffer()->observer());
 }
 
 void Painter::delete_buffer() {
+    cancel();
     bufferSet_->delete_buffer();
 }
 
@@ -403,6 +417,7 @@ int Painter::height() const {
 }
 
 void Painter::resize(int width, int height, int scale) {
+    cancel();
     bufferSet_->resize_current(width, height, scale);
 }
 
@@ -430,16 +445,19 @@ int Painter::current_frame() const {
 }
 
 void Painter::add_frame() {
+    cancel();
     bufferSet_->add_frame();
 }
 
 void Painter::delete_frame() {
+    cancel();
     bufferSet_->delete_frame();
 }
 
 void Painter::next_frame() {
     const int count = frame_count();
     if (count < 1) return;
+    cancel();
     bufferSet_->set_frame((current_frame() + 1) % count);
 }
 
@@ -447,12 +465,14 @@ void Painter::previous_frame() {
     const int count = frame_count();
     if (count < 1) return;
     const int frame = current_frame() - 1;
+    cancel();
     bufferSet_->set_frame(frame < 0 ? count - 1 : frame);
 }
 
 void Painter::go_to_frame(int i) {
     const int n = frame_count();
     TY_ASSERT_TEXT(n > 0, "n>0", "painter");
+    cancel();
     bufferSet_->set_frame(std::clamp(i, 0, n - 1));
 }
 
@@ -510,22 +530,26 @@ int Painter::blue() const {
 }
 
 void Painter::spread(int a, int b) {
+    cancel();
     draw_buffer().spread(a, b);
     showPalette(std::min(a, b), std::abs(a - b) + 1);
 }
 
 void Painter::copy_colour(int from, int to) {
+    cancel();
     draw_buffer().copy_colour(from, to);
     showPalette(to, 1);
 }
 
 void Painter::exchange_entries(int a, int b) {
+    cancel();
     draw_buffer().exchange_entries(a, b);
     showPalette(a, 1);
     showPalette(b, 1);
 }
 
 bool Painter::load_palette(PictureSource& source) {
+    cancel();
     const bool loaded = draw_buffer().load_palette(source) != 0;
     if (loaded) showPalette(0, 256);
     return loaded;
@@ -569,6 +593,7 @@ ColorRange& Painter::current_range() const {
 }
 
 void Painter::attach_view(BufferObserver* view) {
+    cancel();
     bufferSet_->set_observer(view);
 }
 

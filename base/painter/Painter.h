@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "base/draw/BrushMaker.h"
 #include "base/painter/TextBrushMaker.h"
 
 #include <functional>
@@ -117,6 +118,8 @@ public:
     // The current brush's handle and size; without a brush 1 x 1 with the handle at (0, 0).
     void set_handle_x(int x);
     void set_handle_y(int y);
+    // The handle to the centre or a corner of the current brush.
+    void set_handle_position(HandlePosition position);
     int brush_width() const;
     int brush_height() const;
     int handle_x() const;

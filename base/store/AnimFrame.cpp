@@ -14,8 +14,9 @@ AnimFrame::AnimFrame(const DrawArea* da) {
     number_ = nextFrameNumber++;
 }
 
+AnimFrame::AnimFrame() : _drawarea(nullptr), number_(nextFrameNumber++) {}
+
 AnimFrame::~AnimFrame() {
-    TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
     delete _drawarea;
 }
 
@@ -33,13 +34,19 @@ void AnimFrame::copy_into(DrawArea& da) const {
 
 void AnimFrame::store(const DrawArea* da) {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
-    TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
     // Copy first: if the copy fails the frame keeps its old picture.
     DrawArea* copy = new DrawArea(*da);
     delete _drawarea;
     _drawarea = copy;
 }
 
+void AnimFrame::adopt(DrawArea* da) {
+    TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
+    if (da == _drawarea) return;
+    delete _drawarea;
+    _drawarea = da;
+}
+
 void AnimFrame::set_palette(const Palette* palette) {
-    _drawarea->set_palette(palette);
+    if (_drawarea) _drawarea->set_palette(palette);
 }

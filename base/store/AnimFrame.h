@@ -9,6 +9,9 @@ class AnimFrame {
 public:
     // Keeps a copy of da (pixels and palette) and takes the next frame number.
     explicit AnimFrame(const DrawArea* da);
+    // A frame whose picture is still only in its buffer's working area: it holds nothing
+    // until the working area is first written back (store or adopt).
+    AnimFrame();
     ~AnimFrame();
     AnimFrame(const AnimFrame&) = delete;
     AnimFrame& operator=(const AnimFrame&) = delete;
@@ -19,10 +22,13 @@ public:
     void copy_into(DrawArea& da) const;
     // The frame's picture becomes a copy of da.
     void store(const DrawArea* da);
-    // The frame's picture takes a copy of palette.
+    // The frame's picture becomes da itself (owned from now on): a write-back without a copy.
+    void adopt(DrawArea* da);
+    // The frame's picture takes a copy of palette (nothing while it holds no picture).
     void set_palette(const Palette* palette);
 
     int number() const { return number_; }
+    // The stored picture; null until the first write-back.
     const DrawArea* area() const { return _drawarea; }
 
 private:

@@ -43,8 +43,8 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer)
 
 Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, int width, int height, int fill)
     : Buffer(settings, observer) {
-    auto area = std::make_unique<DrawArea>(width, height);
-    area->fill(fill);
+    auto area = std::make_unique<DrawArea>(width, height); // cleared to 0
+    if (fill != 0) area->fill(fill);
     if (preferences) {
         area->set_palette(&preferences->current().palette);
     } else {
@@ -104,9 +104,10 @@ Buffer::~Buffer() {
 }
 
 void Buffer::add_first_frame() {
-    // The list node is made first so that a failing frame copy leaks nothing.
+    // The list node is made first so that a failing allocation leaks nothing. The picture
+    // stays in the working area alone until it is first written back.
     _animframes.append(nullptr);
-    _animframes.head() = new AnimFrame(_drawarea);
+    _animframes.head() = new AnimFrame();
     _frame = 0;
 }
 
@@ -119,12 +120,17 @@ void Buffer::check_frame() const {
     TY_ASSERT_TEXT(_frame < _animframes.size(), "_frame<_animframes.size()", "buffer");
 }
 
-void Buffer::store_working_area() {
-    _animframes[_frame]->store(_drawarea);
+void Buffer::share_palette() {
     const Palette* palette = _drawarea->palette();
     TyIterator<AnimFrame*> it(_animframes);
     for (; it; ++it)
         if (*it != _animframes[_frame]) (*it)->set_palette(palette);
+}
+
+void Buffer::write_back() {
+    share_palette();
+    _animframes[_frame]->adopt(_drawarea);
+    _drawarea = nullptr;
 }
 
 void Buffer::tell_frame_changed() {
@@ -133,17 +139,11 @@ void Buffer::tell_frame_changed() {
 
 void Buffer::activate() {
     check_frame();
-    if (active_ == this) {
-        // Deactivating and loading the frame again would give the same picture.
-        store_working_area();
-    } else {
+    // The active buffer's working area is its latest picture already, and so is the one a
+    // buffer that was never active still holds from its constructor.
+    if (active_ != this) {
         if (active_) active_->deactivate();
-        // A buffer that was never active still holds the working area its constructor made
-        // (the caller may have drawn into it since): that is its latest picture.
-        if (_drawarea)
-            store_working_area();
-        else
-            _drawarea = _animframes[_frame]->copy_out();
+        if (!_drawarea) _drawarea = _animframes[_frame]->copy_out();
     }
     ranges_.attach();
     if (observer_) observer_->buffer_activated();
@@ -152,18 +152,16 @@ void Buffer::activate() {
 
 void Buffer::deactivate() {
     check_frame();
-    store_working_area();
-    delete _drawarea;
-    _drawarea = nullptr;
-    active_ = nullptr;
+    if (_drawarea) write_back();
+    if (active_ == this) active_ = nullptr;
 }
 
 void Buffer::set_frame(int i) {
     if (i == _frame) return;
     AnimFrame* next = _animframes[i];
-    if (_drawarea) store_working_area();
+    if (_drawarea) share_palette();
     DrawArea* fresh = next->copy_out();
-    delete _drawarea;
+    if (_drawarea) write_back();
     _frame = i;
     _drawarea = fresh;
     tell_frame_changed();
@@ -196,7 +194,8 @@ void Buffer::add_frame() {
     }
     frame.release();
     // The current frame keeps the working area; both frames now hold the same picture.
-    store_working_area();
+    share_palette();
+    _animframes[_frame]->store(_drawarea);
     tell_frame_changed();
 }
 
@@ -204,7 +203,7 @@ void Buffer::delete_frame() {
     if (_animframes.size() < 2) return;
     check_frame();
     // The deleted frame may hold the latest palette; the others keep it.
-    if (_drawarea) store_working_area();
+    if (_drawarea) share_palette();
     // The frame before the deleted one becomes current, or the next one for the first.
     DrawArea* fresh = _animframes[_frame > 0 ? _frame - 1 : 1]->copy_out();
     {

@@ -13,9 +13,10 @@ struct DrawSettings;
 
 // One picture the user works on: a name, a palette, 16 colour ranges and one or more
 // animation frames. At most one buffer is active; only the active buffer draws into its
-// working area, a private copy of the current frame that is written back when the buffer is
-// deactivated or another frame is selected. A new buffer keeps the working area its
-// constructor made until it is first activated.
+// working area, a private copy of the current frame that is written back (handed over, not
+// copied) when the buffer is deactivated or another frame is selected. A new buffer keeps the
+// working area its constructor made until it is first activated, and its first frame holds
+// nothing until that working area is first written back.
 //
 // The palette is the buffer's: it lives in the working area and every frame keeps a copy,
 // brought up to date whenever the working area is written back, so every frame shows it.
@@ -82,8 +83,10 @@ private:
     void set_new_name();
     void add_first_frame();
     void check_frame() const;
-    // Writes the working area back into the current frame and the palette into every frame.
-    void store_working_area();
+    // Gives the other frames the working area's palette.
+    void share_palette();
+    // The current frame takes the working area (palette shared first); none is left.
+    void write_back();
     void tell_frame_changed();
 
     static Buffer* active_;

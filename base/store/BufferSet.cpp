@@ -24,9 +24,9 @@ BufferSet::BufferSet(int width, int height, UndoBuffer* undo, BufferObserver* ob
     settings_ = settings.release();
     transformer_ = transformer.release();
     brushStore_ = store.release();
+    // The draw buffer has activated the first buffer and shows it already.
     buffers_[0] = first.release();
     count_ = 1;
-    attach();
 }
 
 BufferSet::~BufferSet() {
@@ -227,8 +227,14 @@ Palette* BufferSet::palette() const {
 }
 
 void BufferSet::set_observer(BufferObserver* observer) {
-    buffers_[current_]->set_observer(observer);
-    attach();
+    Buffer* buffer = buffers_[current_];
+    buffer->set_observer(observer);
+    // The view area already holds the current picture: only its display changes.
+    if (drawBuffer_->buffer() == buffer && Buffer::active() == buffer &&
+        drawBuffer_->frame_number() == buffer->current_frame_number())
+        drawBuffer_->show_on(observer);
+    else
+        attach();
 }
 
 void BufferSet::clear() {

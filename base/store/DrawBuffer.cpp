@@ -50,6 +50,15 @@ void DrawBuffer::attach(Buffer* buffer, int frame_number) {
     rebuild();
 }
 
+void DrawBuffer::show_on(BufferObserver* observer) {
+    if (!viewArea_) return;
+    if (observer) {
+        observer->buffer_activated();
+        observer->frame_changed(frameNumber_);
+    }
+    viewArea_->set_display(observer);
+}
+
 void DrawBuffer::rebuild() {
     TY_ASSERT_TEXT(_buffer != nullptr, "_buffer", "drawbuff");
     _buffer->activate();

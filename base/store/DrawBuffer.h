@@ -31,6 +31,9 @@ public:
 
     // Activates buffer at the frame numbered frame_number (-1: its first frame) and rebuilds.
     void attach(Buffer* buffer, int frame_number);
+    // The view area, unchanged, goes to another display (the buffer's new observer), which
+    // hears of the buffer and the frame and gets the whole area.
+    void show_on(BufferObserver* observer);
     // Activates the buffer again and makes a new view area from its working area.
     void rebuild();
     // Deactivates the buffer (writing it back) and lets go of it; the view area stays.

@@ -1,7 +1,8 @@
 // The picture view on the headless display: a whole zoomed redraw on a large
 // screen, one pointer event on its way to the frame buffer, the start-up of
 // the application to its first complete frame, a panel opening and closing
-// over the picture, and a brush rotation from the brush transform window.
+// over the picture, a brush rotation from the brush transform window, palette
+// edits, and start-up, buffer switch and frame switch with a large picture.
 
 #include "app/Application.h"
 #include "app/BrushTransformWindow.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-// A run of the application on a headless screen of the given size.
+// A run of the application on a headless screen of the given size, with a picture of the
+// screen's size unless another is given.
 struct Session {
-    // The picture is as large as the screen unless a size is given.
     Session(int width, int height, int pictureWidth = 0, int pictureHeight = 0) {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
@@ -51,7 +52,6 @@ struct Session {
         painter = nullptr;
         delete preferences;
         preferences = nullptr;
-        viewZoom = 256;
     }
 };
 
@@ -138,6 +138,38 @@ void BM_Remap4096x4096(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Remap4096x4096)->Unit(benchmark::kMillisecond);
+
+// An 8000 x 8000 picture: from nothing to the first frame on the screen.
+void BM_StartUpLargePicture(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session(800, 600, 8000, 8000);
+        application->screen()->device().present();
+        benchmark::DoNotOptimize(application->screen()->device().frameBuffer());
+    }
+}
+BENCHMARK(BM_StartUpLargePicture)->Unit(benchmark::kMillisecond);
+
+// Back and forth between two 8000 x 8000 buffers, each switch shown on the screen.
+void BM_BufferSwitchLargePicture(benchmark::State& state) {
+    Session session(800, 600, 8000, 8000);
+    painter->add_buffer();
+    for (auto _ : state) {
+        painter->go_to_buffer(1 - painter->current_buffer());
+        application->screen()->device().present();
+    }
+}
+BENCHMARK(BM_BufferSwitchLargePicture)->Unit(benchmark::kMillisecond);
+
+// The next of two frames of an 8000 x 8000 picture, shown on the screen.
+void BM_FrameSwitchLargePicture(benchmark::State& state) {
+    Session session(800, 600, 8000, 8000);
+    painter->add_frame();
+    for (auto _ : state) {
+        painter->next_frame();
+        application->screen()->device().present();
+    }
+}
+BENCHMARK(BM_FrameSwitchLargePicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

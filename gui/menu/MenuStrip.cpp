@@ -171,9 +171,7 @@ MenuItem* runMenuStrip(WindowRec* w) {
     const PollState& poll = ws.poll;
     MenuStrip* strip = w ? w->menuStrip : nullptr;
     if (!strip || !poll.rightPressed || !w->screen) return nullptr;
-    if (poll.x < strip->triggerX || poll.x >= strip->triggerX + strip->triggerWidth ||
-        poll.y < strip->triggerY || poll.y >= strip->triggerY + strip->triggerHeight)
-        return nullptr;
+    if (!strip->triggers(poll.x, poll.y)) return nullptr;
     Font* font = strip->font ? strip->font : w->screen->font;
     if (!font || !font->data) return nullptr;
 

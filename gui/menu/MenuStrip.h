@@ -29,6 +29,12 @@ struct MenuStrip {
     Font* font = nullptr;
     Menu* menus = nullptr;
     int triggerX = 0, triggerY = 0, triggerWidth = 0, triggerHeight = 1;
+
+    // True when a right press at window position (x, y) opens the menus.
+    bool triggers(int x, int y) const {
+        return x >= triggerX && x < triggerX + triggerWidth && y >= triggerY &&
+               y < triggerY + triggerHeight;
+    }
 };
 
 // Runs the menus of the active window w for one poll: when the right button

@@ -79,6 +79,8 @@ TEST(CommandLine, UsageCases) {
         {{"a.iff", "b.iff"}, usage + shortHelp},
         {{"a.iff", "/h"}, usage + shortHelp}, // switches end at the first name
         {{"/n", "a", "b", "c"}, usage + shortHelp},
+        {{"-h"}, usage + switchList},
+        {{"--help"}, usage + switchList},
     };
     for (auto& c : cases) {
         Outcome r = run(c.args);
@@ -109,6 +111,7 @@ TEST(CommandLine, StartsNormally) {
         {"/tgif", "missing.gif"},  // only the first letter counts
         {"-banked"},               // a name, not a switch
         {"/F", "a.iff", "b.iff"},  // trailing name replaces the /f one
+        {"--", "/h"},              // after -- every argument is a file name
     };
     for (auto& args : ok) {
         Outcome r = run(args);
@@ -207,4 +210,26 @@ TEST(Install, InstalledProgramsRun) {
               0);
     EXPECT_GT(fs::exists(gif) ? fs::file_size(gif) : 0u, 20u);
     fs::remove_all(prefix);
+}
+
+// An absolute path begins with '/' as switches do; an existing one is the picture's name (the
+// temporary directory's /t... would otherwise be the type switch /t).
+TEST(CommandLine, AbsolutePathsAreFileNames) {
+    const fs::path dir = fs::absolute(fs::temp_directory_path()) / ("tessil-abs-" + std::to_string(getpid()));
+    fs::create_directories(dir / "tiles");
+    const fs::path picture = dir / "tiles" / "pic.pcx";
+    std::ofstream(picture) << "not a picture";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{picture.string()}, {"/n", picture.string()},
+          {"--", picture.string()}}) {
+        SCOPED_TRACE(args[0]);
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.find("Usage"), std::string::npos);
+    }
+    // Two existing names are two pictures: too many.
+    Outcome r = run({picture.string(), picture.string()});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, banner + usage + shortHelp);
+    fs::remove_all(dir);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,4 +55,29 @@ TEST(SwitchParser, ReportsBadSwitchWhenAsked) {
     EXPECT_EQ(nextSwitch(2, const_cast<char* const*>(args), "h"), '?');
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "get command line option: Bad file descriptor\n");
+}
+
+// Absolute paths begin with '/': a name that exists is a file name, never a switch; "--" ends
+// the switches; "-h" and "--help" ask for help.
+TEST(SwitchParser, FileNamesAndTheUsualHelpSwitches) {
+    const std::string dir = testing::TempDir(); // absolute, such as /tmp/
+    ASSERT_EQ(dir[0], '/');
+    const std::string existing = dir + "tessil-switch-" + std::to_string(getpid()) + ".gif";
+    std::fclose(std::fopen(existing.c_str(), "w"));
+    int end = 0;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(parse({existing.c_str()}, &end), V{});
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(parse({"/n", existing.c_str()}, &end), V{"n"});
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parse({dir.c_str()}, &end), V{}); // a directory too
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(parse({"/f", existing.c_str()}), V{"f=" + existing});
+    std::remove(existing.c_str());
+    EXPECT_EQ(parse({existing.c_str()}), V{"t=" + existing.substr(2)}); // gone: a switch again
+    EXPECT_EQ(parse({"--", "/h"}, &end), V{});
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parse({"-h"}), V{"h"});
+    EXPECT_EQ(parse({"/n", "--help"}, &end), (V{"n", "h"}));
+    EXPECT_EQ(end, 3);
 }

@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
-        viewZoom = 256;
         painter = new Painter();
         application = new Application;
         char name[] = "tessil";
@@ -39,7 +38,6 @@ protected:
         application = nullptr;
         delete painter;
         painter = nullptr;
-        viewZoom = 256;
     }
 
     // Runs the script's lines through the event loop; the loop ends with the script.

@@ -23,13 +23,13 @@ std::string repeat(const std::string& s, int n) {
 
 TEST_F(AppTest, ZoomStepsAndLimits) {
     run(kZoomOut);
-    EXPECT_EQ(viewZoom, 256); // nothing below 1x
+    EXPECT_EQ(view->zoomFactor(), 256); // nothing below 1x
     run(repeat(kZoomIn, 4));
-    EXPECT_EQ(viewZoom, 1280);
+    EXPECT_EQ(view->zoomFactor(), 1280);
     run(repeat(kZoomIn, 40));
-    EXPECT_EQ(viewZoom, 8192);
+    EXPECT_EQ(view->zoomFactor(), 8192);
     run(repeat(kZoomOut, 31));
-    EXPECT_EQ(viewZoom, 256);
+    EXPECT_EQ(view->zoomFactor(), 256);
 }
 
 TEST_F(AppTest, ZoomInKeepsTheCentreInPlace) {
@@ -42,6 +42,21 @@ TEST_F(AppTest, ZoomInKeepsTheCentreInPlace) {
     EXPECT_EQ(view->offsetY(), 300 - 512 * (300 - 150) / 256);
     EXPECT_EQ(view->pictureX(cx), px);
     EXPECT_EQ(view->pictureY(cy), py);
+}
+
+// From the start screen (the 320 x 200 picture at the top left) a step in and
+// back out keeps the picture point under the centre within a pixel. (From 3x on
+// the centre, below the picture, would leave less than 32 pixels of it in view.)
+TEST_F(AppTest, ZoomFromTheStartScreenKeepsTheCentre) {
+    const int cx = 400, cy = view->visibleHeight() / 2;
+    const int px = view->pictureX(cx), py = view->pictureY(cy);
+    for (const std::string* step : {&kZoomIn, &kZoomOut}) {
+        run(*step);
+        SCOPED_TRACE(view->zoomFactor());
+        EXPECT_NEAR(view->pictureX(cx), px, 1);
+        EXPECT_NEAR(view->pictureY(cy), py, 1);
+    }
+    EXPECT_EQ(view->zoomFactor(), 256);
 }
 
 TEST_F(AppTest, MagnifiedBlocksAtThreeTimes) {

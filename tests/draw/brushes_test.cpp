@@ -111,6 +111,7 @@ TEST(BrushMaker, TextBrushAndHandlePositions) {
     };
     const Case cases[] = {
         {HandlePosition::Center, 5, 5, 1, 1},     {HandlePosition::Center, 4, 3, 1, 0},
+        {HandlePosition::Center, 1, 3, 0, 0},     {HandlePosition::Center, 6, 1, 2, 0},
         {HandlePosition::TopLeft, 4, 3, 0, 0},    {HandlePosition::TopRight, 4, 3, 3, 0},
         {HandlePosition::BottomLeft, 4, 3, 0, 2}, {HandlePosition::BottomRight, 4, 3, 3, 2},
     };

@@ -3,12 +3,14 @@
 #include "base/draw/Brush.h"
 #include "base/draw/DrawSettings.h"
 #include "base/store/BufferSet.h"
+#include "base/store/PictureSource.h"
 #include "palette/ColorRange.h"
 #include "palette/Palette.h"
 #include "tests/tools/ToolFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -314,4 +316,122 @@ TEST_F(PainterTest, RangesOfTheCurrentBuffer) {
     EXPECT_EQ(&p->current_range(), p->settings().range);
     p->select_range(99);
     EXPECT_EQ(15, p->range_number());
+}
+
+namespace {
+
+// A picture file of 10 x 8 pixels of colour 9, or its palette.
+class PictureOfNines : public PictureSource {
+public:
+    DrawArea* loadPicture() override {
+        auto* area = new DrawArea(10, 8);
+        area->fill(9);
+        Palette palette(256);
+        area->set_palette(&palette);
+        return area;
+    }
+    Palette* loadPalette() override { return new Palette(256); }
+    const char* name() const override { return "nines.pcx"; }
+};
+
+bool sameArea(const DrawArea& a, const DrawArea& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.get_pixel(x, y) != b.get_pixel(x, y)) return false;
+    return true;
+}
+
+} // namespace
+
+// Whatever gesture a tool is in the middle of, an operation that gives the view a new picture
+// leaves the view showing the picture and nothing else, and finishing the gesture afterwards
+// commits nothing of it.
+TEST_F(PainterTest, OperationsAfterAHalfFinishedGestureLeaveNoTrace) {
+    const std::pair<const char*, std::function<void(Painter&)>> operations[] = {
+        {"next frame", [](Painter& q) { q.next_frame(); }},
+        {"previous frame", [](Painter& q) { q.previous_frame(); }},
+        {"go to frame", [](Painter& q) { q.go_to_frame(1); }},
+        {"add frame", [](Painter& q) { q.add_frame(); }},
+        {"delete frame", [](Painter& q) { q.delete_frame(); }},
+        {"go to buffer", [](Painter& q) { q.go_to_buffer(1); }},
+        {"swap buffer", [](Painter& q) { q.swap_buffer(); }},
+        {"add buffer", [](Painter& q) { q.add_buffer(); }},
+        {"buffer from brush", [](Painter& q) { q.add_buffer_from_brush(); }},
+        {"delete buffer", [](Painter& q) { q.delete_buffer(); }},
+        {"resize", [](Painter& q) { q.resize(20, 12, 0); }},
+        {"copy colour", [](Painter& q) { q.copy_colour(3, 4); }},
+        {"spread", [](Painter& q) { q.spread(10, 20); }},
+        {"exchange entries", [](Painter& q) { q.exchange_entries(3, 4); }},
+        {"load picture", [](Painter& q) {
+             PictureOfNines file;
+             q.load_picture(file);
+         }},
+        {"load palette", [](Painter& q) {
+             PictureOfNines file;
+             q.load_palette(file);
+         }},
+        {"clear", [](Painter& q) { q.clear(); }},
+        {"undo", [](Painter& q) { q.undo(); }},
+        {"redo", [](Painter& q) { q.redo(); }},
+        {"replace colour", [](Painter& q) { q.replace_colour(0, 6); }},
+        {"exchange colours", [](Painter& q) { q.exchange_colours(0, 7); }},
+    };
+    for (int k = 0; k <= static_cast<int>(ToolKind::Curve); ++k) {
+        const auto kind = static_cast<ToolKind>(k);
+        for (bool right : {false, true}) {
+            for (const auto& [name, operation] : operations) {
+                SCOPED_TRACE(std::string(Painter::tool_name(kind)) + (right ? ", right: " : ", left: ") +
+                             name);
+                reset();
+                // Two buffers, the first with two frames (but for resizing) and a stroke to undo; a 3 x 3 brush.
+                fillRect(2, 2, 8, 6, 7);
+                p->add_buffer();
+                p->go_to_buffer(0);
+                if (std::string(name) != "resize") p->add_frame(); // resizing takes one frame
+                p->select_freehand();
+                drag({{1, 12}, {6, 12}});
+                p->square_brush(3, 3);
+                p->set_fg(5);
+                p->select_tool(kind);
+
+                auto down = [&](int x, int y) { right ? p->right_down(x, y) : p->left_down(x, y); };
+                down(3, 3);
+                down(12, 9);
+                if (kind == ToolKind::Curve) {
+                    p->up_or_move(12, 9); // the chord is laid: now bending
+                    p->up_or_move(8, 2);
+                }
+                operation(*p);
+                EXPECT_TRUE(sameArea(view(), working()));
+
+                // The button comes up somewhere else; the previews that may follow are removed.
+                const DrawArea after(working());
+                p->up_or_move(14, 10);
+                p->cancel();
+                EXPECT_TRUE(sameArea(view(), working()));
+                EXPECT_TRUE(sameArea(working(), after));
+            }
+        }
+    }
+}
+
+// A rubber band drawn with a brush larger than the preferences' limit sets single pixels at
+// the shape's points; with the handle far outside the brush those pixels still lie inside
+// the rectangle the next preview restores.
+TEST_F(PainterTest, RubberBandOfALargeBrushWithItsHandleOutsideLeavesNoTrace) {
+    prefs->setMaxBrushSize(2);
+    prefs->use();
+    p->square_brush(4, 4);
+    p->set_handle_x(-3);
+    p->set_handle_y(7);
+    for (ToolKind kind : {ToolKind::Line, ToolKind::Rectangle, ToolKind::Circle}) {
+        SCOPED_TRACE(Painter::tool_name(kind));
+        p->select_tool(kind);
+        p->left_down(10, 8);
+        p->left_down(16, 12);
+        p->left_down(12, 9);
+        p->cancel();
+        EXPECT_EQ(shown(), committed());
+    }
 }

@@ -135,17 +135,18 @@ TEST_F(MenuTest, PickPostsMenuPickAndCallsTheItemsAction) {
     dev->injectScanByte(0x1E); // typed while the menus are shown: flushed
     rightRelease();
     steps();
-    EXPECT_EQ(queuedClasses(*view), (std::vector<int>{MENU_PICK}));
-    EXPECT_STREQ(view->windowRec()->messages->menuItem->label, "Save");
-    EXPECT_EQ(picked, Log{}) << "the item acts when the message is dispatched";
+    // The pick was the window's only message (the press was the menus'): the same step
+    // dispatched it, and the item acted then.
+    EXPECT_EQ(queuedClasses(*view), std::vector<int>{});
+    EXPECT_EQ(picked, Log{"Save"});
     EXPECT_EQ(frame(), before) << "bar and pull-down leave no trace";
     EXPECT_EQ(font->mode, kFontOpaque);
     EXPECT_EQ(windowSystem().keys.available(), 0);
     EXPECT_EQ(activeWindow(), view->windowRec());
     steps(2);
     EXPECT_EQ(picked, Log{"Save"});
-    EXPECT_EQ(view->take(), (Log{"down 2 30,0", "up 2 " + std::to_string(item(0, 1).x) + "," +
-                                                    std::to_string(item(0, 1).y)}));
+    // The press and its release belonged to the menus: the window heard neither.
+    EXPECT_EQ(view->take(), Log{});
 }
 
 TEST_F(MenuTest, WhatTheReleasePicks) {
@@ -181,8 +182,9 @@ TEST_F(MenuTest, MenusOpenOnlyFromTheTopRow) {
         view->take();
         menuPress({30, y}, {title(0), item(0, 0)});
         EXPECT_EQ(picked, y == 0 ? Log{"Load"} : Log{}) << y;
-        // Below the top row the right button is only a button.
-        EXPECT_EQ(view->take().front(), "down 2 30," + std::to_string(y));
+        // Below the top row the right button is only a button; on it, it is the menus' alone.
+        const Log heard = view->take();
+        EXPECT_EQ(heard.empty() ? "" : heard.front(), y == 0 ? "" : "down 2 30," + std::to_string(y));
     }
     // Without the mask bit the menus still show but nothing is posted.
     view->windowRec()->mask &= ~kMaskMenuPick;
