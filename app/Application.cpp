@@ -167,6 +167,8 @@ void Application::loop() {
         try {
             screen_->run();
             return;
+        } catch (const FatalError&) {
+            throw; // the program ends; not a failed command
         } catch (OutOfMemoryError& e) {
             showError(e.text());
         } catch (Error& e) {
