@@ -1,5 +1,6 @@
 #include "gui/Window.h"
 
+#include "base/Error.h"
 #include "gui/GuiMessage.h"
 #include "gui/Screen.h"
 #include "gui/ScreenRec.h"
@@ -7,8 +8,6 @@
 #include "gui/WindowSystem.h"
 #include "gui/gadget/GadgetRec.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -72,10 +71,7 @@ Window::Window(Screen* screen, int width, int height, const char* title, bool op
     rec_.mask = kDefaultWindowMask;
     rec_.screen = screenRec_;
     if (openNow) {
-        if (windowOpen(&rec_) != kWindowOk) {
-            std::fputs("Can't open window\n", stderr);
-            std::exit(1);
-        }
+        if (windowOpen(&rec_) != kWindowOk) throw FatalError("Can't open window\n", 1);
         open_ = 1;
         if (!title) windowRaisedFrame(&rec_);
         screen_->addWindow(this);
