@@ -328,8 +328,4 @@ void DrawArea::fill_where(const DrawArea& src, int colour) {
     }
 }
 
-void DrawArea::plot(int x, int y, int colour) {
-    if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(colour);
-}
-
 void DrawArea::changed(const Rect&) {}

@@ -88,7 +88,10 @@ public:
     // Same-sized src only: every pixel equal to colour takes src's pixel.
     virtual void fill_where(const DrawArea& src, int colour);
     // The per-pixel write of the draw modes: a checked write that never notifies.
-    virtual void plot(int x, int y, int colour);
+    // Not virtual, so that it inlines into the stamping loops.
+    void plot(int x, int y, int colour) {
+        if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(colour);
+    }
     // Tells whoever mirrors this area that rect changed; nothing here.
     virtual void changed(const Rect& rect);
 
