@@ -199,7 +199,7 @@ void Screen::closeDisplay() {
     }
     rec_->windows = nullptr;
     // The window objects stay; they are closed and forget the screen.
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->screenClosed();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->screenClosed();
     windows_.clear();
     ws.poll.active = nullptr;
     if (ws.screen == rec_) ws.screen = nullptr;
@@ -274,21 +274,21 @@ void Screen::removeWindow(Window* window) {
 }
 
 void Screen::blockAllBut(Window* window) {
-    for (int i = 0; i < windows_.size(); ++i)
-        if (windows_[i] != window) windows_[i]->block();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i)
+        if (*i != window) (*i)->block();
 }
 
 void Screen::unblockAllBut(Window* window) {
-    for (int i = 0; i < windows_.size(); ++i)
-        if (windows_[i] != window) windows_[i]->unblock();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i)
+        if (*i != window) (*i)->unblock();
 }
 
 void Screen::redrawAll() {
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->redraw();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->redraw();
 }
 
 void Screen::refreshAll() {
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->refresh();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->refresh();
 }
 
 // The event loop.
@@ -303,7 +303,7 @@ void Screen::step() {
     bool requests = redrawRequest_ || refreshRequest_;
     TyList<Window*> copy(windows_);
     poll();
-    for (int i = 0; i < copy.size(); ++i) copy[i]->handle();
+    for (TyReadOnlyIterator<Window*> i(copy); i; ++i) (*i)->handle();
     if (redrawRequest_) {
         redrawAll();
         redrawRequest_ = refreshRequest_ = 0;

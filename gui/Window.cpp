@@ -225,11 +225,13 @@ void Window::handle() {
 }
 
 void Window::handleChildren() {
-    for (int i = 0; i < children_.size(); ++i) children_[i]->setVisited(false);
+    for (TyReadOnlyIterator<GuiObject*> i(children_); i; ++i) (*i)->setVisited(false);
     for (;;) {
+        // A handled child may add or remove children: look for the next one afresh,
+        // with no iterator alive while it is handled.
         GuiObject* next = nullptr;
-        for (int i = 0; i < children_.size() && !next; ++i)
-            if (!children_[i]->visited()) next = children_[i];
+        for (TyReadOnlyIterator<GuiObject*> i(children_); i && !next; ++i)
+            if (!(*i)->visited()) next = *i;
         if (!next) return;
         next->setVisited(true);
         next->handle();
