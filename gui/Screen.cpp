@@ -16,8 +16,6 @@
 #include <string>
 #include <strings.h>
 
-const char Screen::kPreviewModeNames[][256] = {"320x200x256", "", "", ""};
-
 Screen::Screen(Font* font, int width, int height, int argc, char** argv) {
     WindowSystem& ws = windowSystem();
     device_ = platform::VideoDevice::create();

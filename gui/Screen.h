@@ -23,9 +23,6 @@ class VideoDevice;
 // closes it.
 class Screen {
 public:
-    // Names of the full-screen preview's modes, 256 bytes each.
-    static const char kPreviewModeNames[][256];
-
     Screen(Font* font, int width, int height, int argc, char** argv);
     ~Screen();
     Screen(const Screen&) = delete;
