@@ -136,7 +136,7 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order; the picture view is the only one so far.
+    // The picture view, the one tool window built here.
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
     ToolWindow::setKeyHandler(keyboardShortcut);
@@ -247,7 +247,7 @@ void Application::refreshPalette() {
     if (refreshing_ || !screen_) return;
     refreshing_ = true;
     try {
-        // The range editor, palette, animation and buffer windows update here once they exist.
+        // New GUI pens need every window drawn again; otherwise the picture alone changes.
         if (matchPens())
             screen_->redrawAll();
         else if (view_)

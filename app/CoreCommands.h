@@ -10,7 +10,7 @@ void dosShellCommand(GuiObject* object, void* data);
 // "Terminate TESSIL?": "Yes" sets the screen's quit flag.
 void quitRequestCommand(GuiObject* object, void* data);
 
-// The DOS shell without the menu: suspends the display, runs the command
+// The shell command without the menu: suspends the display, runs the command
 // interpreter in the terminal the program was started from, resumes and
 // redraws. Nothing runs without a terminal or an interpreter.
 void runShell();

@@ -166,7 +166,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->outline_brush();
         break;
     case 'p':
-        break; // shows the palette window's panel once it exists
+        break; // reserved for the palette window's panel
     case 'r':
         painter->select_rectangle();
         break;
