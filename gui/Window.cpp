@@ -2,48 +2,31 @@
 
 #include "base/Error.h"
 #include "gui/GuiMessage.h"
+#include "gui/MouseState.h"
 #include "gui/Screen.h"
 #include "gui/ScreenRec.h"
 #include "gui/WindowGraphics.h"
 #include "gui/WindowSystem.h"
 #include "gui/gadget/GadgetRec.h"
+#include "gui/icons/PenArt.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
-// Pens in hex, '.' transparent; hotspot (0,0).
-const char* const kWindowArrowRows[16] = {
-    "AA..............", //
-    "A...............", //
-    ".A79AA..........", //
-    ".A7899AA........", //
-    "..A78999AA......", //
-    "..A7889999AA....", //
-    "...A78899999AA..", //
-    "...A78889999A...", //
-    "....A788899A....", //
-    "....A788889A....", //
-    ".....A789789A...", //
-    ".....A79AA789A..", //
-    "......AA..A789A.", //
-    "......A....A789A", //
-    "............A8A.", //
-    ".............A..", //
-};
+uint8_t windowArrowPixels[MouseState::kArrowSize * MouseState::kArrowSize];
 
-uint8_t windowArrowPixels[256];
-
+// The pointer arrow with its second row open, hotspot (0,0).
 GuiImage makeWindowArrow() {
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            char c = kWindowArrowRows[y][x];
-            windowArrowPixels[y * 16 + x] =
-                c == '.' ? 0 : static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-        }
-    }
+    constexpr int kSize = MouseState::kArrowSize;
+    const char* rows[kSize];
+    std::copy(std::begin(MouseState::kArrowRows), std::end(MouseState::kArrowRows), rows);
+    rows[1] = "A...............";
+    decodePenArt(rows, kSize, kSize, windowArrowPixels);
     GuiImage image;
-    image.pitch = image.height = image.visibleWidth = image.visibleHeight = 16;
+    image.pitch = image.height = image.visibleWidth = image.visibleHeight = kSize;
     image.pixels = windowArrowPixels;
     return image;
 }
