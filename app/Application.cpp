@@ -143,8 +143,8 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order (the toolbox, the buffer window, the
-    // preferences, text tool and animation windows are not built yet).
+    // The tool windows, in their order (the toolbox, buffer, preferences, text tool and
+    // animation windows come later).
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
     panels_->setAreaListener([this](int oldHeight, int newHeight) {
@@ -192,6 +192,8 @@ void Application::loop() {
         try {
             screen_->run();
             return;
+        } catch (const FatalError&) {
+            throw; // the program ends; not a failed command
         } catch (OutOfMemoryError& e) {
             showError(e.text());
         } catch (Error& e) {
@@ -286,8 +288,8 @@ void Application::refreshPalette() {
     if (refreshing_ || !screen_) return;
     refreshing_ = true;
     try {
-        // The animation and buffer windows update here too once they exist.
         updatePaletteWindows();
+        // New GUI pens need every window drawn again; otherwise the picture alone changes.
         if (matchPens())
             screen_->redrawAll();
         else if (view_)

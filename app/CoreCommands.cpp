@@ -5,6 +5,7 @@
 #include "gui/GuiImage.h"
 #include "gui/Screen.h"
 #include "gui/Window.h"
+#include "gui/icons/PenArt.h"
 #include "gui/requester/Requester.h"
 
 #include <cerrno>
@@ -52,12 +53,7 @@ uint8_t questionPixels[26 * 26];
 
 const GuiImage& questionImage() {
     static const GuiImage image = [] {
-        for (int y = 0; y < 26; ++y)
-            for (int x = 0; x < 26; ++x) {
-                char c = kQuestionRows[y][x];
-                questionPixels[y * 26 + x] =
-                    c == '.' ? 0 : static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-            }
+        decodePenArt(kQuestionRows, 26, 26, questionPixels);
         GuiImage i;
         i.pitch = i.height = i.visibleWidth = i.visibleHeight = 26;
         i.mode = kCopyPens;

@@ -12,7 +12,7 @@ void quitRequestCommand(GuiObject* object, void* data);
 // The desktop's close button: the same question, unless it is already asked.
 void closeButtonRequest();
 
-// The DOS shell without the menu: suspends the display, runs the command
+// The shell command without the menu: suspends the display, runs the command
 // interpreter in the terminal the program was started from, resumes and
 // redraws. Nothing runs without a terminal or an interpreter.
 void runShell();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kQualShift = 0x60; // left or right Shift
 constexpr uint8_t kQualAlt = 0x06;   // Alt or AltGr
 constexpr uint8_t kQualAltGr = 0x02;
 constexpr uint8_t kQualCtrl = 0x18; // left or right Ctrl

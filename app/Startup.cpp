@@ -113,6 +113,11 @@ static int startup(int argc, char** argv) {
 int tessilMain(int argc, char** argv) {
     try {
         return startup(argc, argv);
+    } catch (const FatalError& e) {
+        // A library met a condition the program cannot go on from.
+        std::fputs(e.text(), stderr);
+        std::fflush(stderr);
+        std::exit(e.exitStatus());
     } catch (OutOfMemoryError& e) {
         std::fprintf(stderr, "Out of memory. %s\n", e.text());
     } catch (Error& e) {

@@ -1,6 +1,7 @@
 #include "app/TempBrushWindow.h"
 
 #include "base/DrawArea.h"
+#include "base/draw/BrushMaker.h"
 #include "base/painter/Painter.h"
 #include "gui/WindowSystem.h"
 #include "gui/font/TextContext.h"
@@ -159,32 +160,27 @@ void TempBrushWindow::exchange(int slot) {
     redrawSlot(slot);
 }
 
+// Through the brush maker's rule, like the Brush menu's handle items.
 void TempBrushWindow::setHandle(HandlePlace place) {
     if (!painter) return;
-    const int w = painter->brush_width(), h = painter->brush_height();
-    int x = 0, y = 0;
+    HandlePosition position = HandlePosition::Center;
     switch (place) {
     case HandlePlace::TopLeft:
+        position = HandlePosition::TopLeft;
         break;
     case HandlePlace::TopRight:
-        x = w - 1;
+        position = HandlePosition::TopRight;
         break;
     case HandlePlace::BottomLeft:
-        y = h - 1;
+        position = HandlePosition::BottomLeft;
         break;
     case HandlePlace::BottomRight:
-        x = w - 1;
-        y = h - 1;
+        position = HandlePosition::BottomRight;
         break;
     case HandlePlace::Centre:
-        // The middle pixel (the right or lower one of two), always inside the brush,
-        // as for the built-in square brushes.
-        x = w / 2;
-        y = h / 2;
         break;
     }
-    painter->set_handle_x(x);
-    painter->set_handle_y(y);
+    painter->set_handle_position(position);
 }
 
 void TempBrushWindow::slotClicked(GuiObject* object, void* self) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Something that shows a DisplayedDrawArea and hears of every change to it
-// (the picture view). The operations are in their table order.
+// (the picture view).
 class Display {
 public:
     // May hand out width x height pixels of memory for the area to draw in,

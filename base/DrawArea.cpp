@@ -16,6 +16,19 @@ bool isPixelValue(int colour) {
     return colour >= 0 && colour <= 255;
 }
 
+// Walks two areas of the same size pixel by pixel, merge(from, to) for each pair;
+// nothing when the sizes differ.
+template <typename Merge> void mergeSameSize(const DrawArea& src, DrawArea& dst, Merge merge) {
+    const int width = dst.Width(), height = dst.Height();
+    if (src.Width() != width || src.Height() != height) return;
+    const ptrdiff_t srcStride = src.stride(), dstStride = dst.stride();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = src.pixels() + y * srcStride;
+        uint8_t* to = dst.pixels() + y * dstStride;
+        for (int x = 0; x < width; ++x) merge(from[x], to[x]);
+    }
+}
+
 } // namespace
 
 // Clips one axis of a block copy: source start s, destination start d, length n,
@@ -343,31 +356,15 @@ void DrawArea::replace_colour(int a, int b) {
 }
 
 void DrawArea::copy_except(const DrawArea& src, int colour) {
-    if (src.Width() != width_ || src.Height() != height_) return;
-    const uint8_t* srcPixels = src.pixels();
-    const ptrdiff_t srcStride = src.stride();
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* from = srcPixels + y * srcStride;
-        uint8_t* to = at(0, y);
-        for (int x = 0; x < width_; ++x)
-            if (from[x] != colour) to[x] = from[x];
-    }
+    mergeSameSize(src, *this, [colour](uint8_t from, uint8_t& to) {
+        if (from != colour) to = from;
+    });
 }
 
 void DrawArea::fill_where(const DrawArea& src, int colour) {
-    if (src.Width() != width_ || src.Height() != height_) return;
-    const uint8_t* srcPixels = src.pixels();
-    const ptrdiff_t srcStride = src.stride();
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* from = srcPixels + y * srcStride;
-        uint8_t* to = at(0, y);
-        for (int x = 0; x < width_; ++x)
-            if (to[x] == colour) to[x] = from[x];
-    }
-}
-
-void DrawArea::plot(int x, int y, int colour) {
-    if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(colour);
+    mergeSameSize(src, *this, [colour](uint8_t from, uint8_t& to) {
+        if (to == colour) to = from;
+    });
 }
 
 void DrawArea::changed(const Rect&) {}

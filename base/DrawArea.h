@@ -18,10 +18,10 @@ struct Rgb {
 // An 8-bit chunky bitmap (one palette index per pixel) with an optional own
 // palette copy. Pixel (x, y) is the byte at pixels + y * stride + x.
 //
-// All drawing goes through the virtual operations, so a derived class can
-// mirror changes elsewhere; their order is the order of the table's slots and
-// must not change. Checked operations ignore coordinates outside the area;
-// the unchecked and cursor operations leave bounds to the caller.
+// All drawing goes through the virtual operations, so a derived class
+// (DisplayedDrawArea) can mirror changes elsewhere. Checked operations ignore
+// coordinates outside the area; the unchecked and cursor operations leave
+// bounds to the caller.
 // Clips one axis of a block copy: source start s, destination start d, length n,
 // against the source and destination limits. Returns the remaining length (0 when
 // nothing is left); s and d are then inside their areas.
@@ -92,7 +92,10 @@ public:
     // Same-sized src only: every pixel equal to colour takes src's pixel.
     virtual void fill_where(const DrawArea& src, int colour);
     // The per-pixel write of the draw modes: a checked write that never notifies.
-    virtual void plot(int x, int y, int colour);
+    // Not virtual, so that it inlines into the stamping loops.
+    void plot(int x, int y, int colour) {
+        if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(colour);
+    }
     // Tells whoever mirrors this area that rect changed; nothing here.
     virtual void changed(const Rect& rect);
 

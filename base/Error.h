@@ -1,6 +1,8 @@
 #pragma once
 
 #include <new>
+#include <string>
+#include <utility>
 
 // The program's exception for failed commands. Owns a copy of its message.
 class Error {
@@ -31,4 +33,22 @@ public:
 
 private:
     int requested_;
+};
+
+// A condition the program cannot go on from (no display, a window that cannot
+// open, a missing gadget image). Libraries throw it instead of ending the
+// program; the application prints text() on stderr and exits with exitStatus().
+// It is deliberately not an Error, so that the command handler, which shows
+// Errors and carries on, lets it pass.
+class FatalError {
+public:
+    explicit FatalError(std::string text, int exitStatus = 1)
+        : text_(std::move(text)), exitStatus_(exitStatus) {}
+
+    const char* text() const { return text_.c_str(); }
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    std::string text_;
+    int exitStatus_;
 };

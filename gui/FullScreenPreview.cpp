@@ -20,8 +20,8 @@ constexpr int kNoMoreKeys = -1;
 
 } // namespace
 
-// Reads one key as the BIOS keyboard service would: the character, or the
-// scan code plus kExtendedKey for keys without one. kNoMoreKeys when no input
+// Waits for one key press: its character, or its scan code plus kExtendedKey
+// for keys without one. kNoMoreKeys when no input
 // can come any more (or the desktop asked to close).
 int Screen::readPreviewKey() {
     const uint8_t* layout = device_->keyboardLayout();

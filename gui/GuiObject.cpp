@@ -11,12 +11,12 @@ GuiObject::GuiObject(int x, int y, GuiObject* parent, int id)
 GuiObject::~GuiObject() {
     if (parent_) parent_->removeChild(this);
     // Children that outlive this object must not reach back into it.
-    for (int i = 0; i < children_.size(); ++i) children_[i]->parent_ = nullptr;
+    for (TyReadOnlyIterator<GuiObject*> i(children_); i; ++i) (*i)->parent_ = nullptr;
 }
 
 void GuiObject::forgetWindow(const Window* w) {
     if (window_ == w) window_ = nullptr;
-    for (int i = 0; i < children_.size(); ++i) children_[i]->forgetWindow(w);
+    for (TyReadOnlyIterator<GuiObject*> i(children_); i; ++i) (*i)->forgetWindow(w);
 }
 
 void GuiObject::handle() {

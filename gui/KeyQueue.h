@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// Bits of the modifier byte (KeyQueue::qualifier(), a key message's qualifier).
+constexpr uint8_t kQualShift = 0x60; // left or right Shift
+
 // The keyboard handler and its queue. Scan code bytes arrive one at a time, as
 // read from the keyboard controller's port; presses are queued (with FFh
 // before keys that type a character, E0h/E1h before extended keys and Pause),

@@ -2,13 +2,28 @@
 
 #include "gui/ScreenRec.h"
 #include "gui/WindowSystem.h"
+#include "gui/icons/PenArt.h"
 
 #include <algorithm>
 
 namespace {
 
-// The standard pointer: pen numbers in hex, '.' transparent, hotspot (0,0).
-const char* const kArrowRows[MouseState::kArrowSize] = {
+uint8_t arrowPixels[MouseState::kArrowSize * MouseState::kArrowSize];
+
+GuiImage makeArrow() {
+    decodePenArt(MouseState::kArrowRows, MouseState::kArrowSize, MouseState::kArrowSize,
+                 arrowPixels);
+    GuiImage image;
+    image.pitch = image.height = MouseState::kArrowSize;
+    image.visibleWidth = image.visibleHeight = MouseState::kArrowSize;
+    image.pixels = arrowPixels;
+    return image;
+}
+
+} // namespace
+
+// Pen art, hotspot (0,0).
+const char* const MouseState::kArrowRows[MouseState::kArrowSize] = {
     "AA..............", //
     "A7AA............", //
     ".A79AA..........", //
@@ -26,25 +41,6 @@ const char* const kArrowRows[MouseState::kArrowSize] = {
     "............A8A.", //
     ".............A..", //
 };
-
-uint8_t arrowPixels[MouseState::kArrowSize * MouseState::kArrowSize];
-
-GuiImage makeArrow() {
-    for (int y = 0; y < MouseState::kArrowSize; ++y) {
-        for (int x = 0; x < MouseState::kArrowSize; ++x) {
-            char c = kArrowRows[y][x];
-            arrowPixels[y * MouseState::kArrowSize + x] =
-                c == '.' ? 0 : static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-        }
-    }
-    GuiImage image;
-    image.pitch = image.height = MouseState::kArrowSize;
-    image.visibleWidth = image.visibleHeight = MouseState::kArrowSize;
-    image.pixels = arrowPixels;
-    return image;
-}
-
-} // namespace
 
 const GuiImage& MouseState::arrow() {
     static const GuiImage image = makeArrow();

@@ -11,6 +11,8 @@ struct ScreenRec;
 class MouseState {
 public:
     static constexpr int kArrowSize = 16;
+    // The standard pointer as pen art; the window arrow is drawn from it.
+    static const char* const kArrowRows[kArrowSize];
     static constexpr int kCustomSaveBytes = 4096;
 
     MouseState();

@@ -1,5 +1,7 @@
 #include "gui/Screen.h"
 
+#include "base/Error.h"
+
 #include "gui/EventPoll.h"
 #include "gui/GuiMessage.h"
 #include "gui/InputScript.h"
@@ -11,18 +13,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <strings.h>
-
-const char Screen::kPreviewModeNames[][256] = {"320x200x256", "", "", ""};
 
 Screen::Screen(Font* font, int width, int height, int argc, char** argv) {
     WindowSystem& ws = windowSystem();
     device_ = platform::VideoDevice::create();
     ws.device = device_.get();
-    if (!ws.mouse.reset()) {
-        std::fputs("Error: No mouse\n", stderr);
-        std::exit(1);
-    }
+    if (!ws.mouse.reset()) fail("Error: No mouse\n");
     rec_ = new ScreenRec;
     rec_->width = width;
     rec_->height = height;
@@ -31,15 +29,14 @@ Screen::Screen(Font* font, int width, int height, int argc, char** argv) {
     rec_->windows = nullptr;
     rec_->font = font;
     ws.owner = this;
-    if (!openDisplay(argc, argv)) cannotOpen();
+    if (!openDisplay(argc, argv)) fail(cannotOpenText());
     quit_ = redrawRequest_ = refreshRequest_ = 0;
 
     if (const char* path = std::getenv("TESSIL_SCRIPT"); path && *path) {
         script_ = InputScript::fromFile(path);
         if (!script_) {
-            std::fprintf(stderr, "Can't read the input script %s\n", path);
             closeDisplay();
-            std::exit(1);
+            fail(std::string("Can't read the input script ") + path + "\n");
         }
     }
 }
@@ -54,10 +51,26 @@ Screen::~Screen() {
     delete rec_;
 }
 
-void Screen::cannotOpen() {
-    std::fprintf(stderr, "can't open screen (VESA, %dx%dx8bpp)\n", rec_->width, rec_->height);
-    if (!device_->error().empty()) std::fprintf(stderr, "%s\n", device_->error().c_str());
-    std::exit(1);
+std::string Screen::cannotOpenText() const {
+    char text[80];
+    std::snprintf(text, sizeof text, "can't open screen (VESA, %dx%dx8bpp)\n", rec_->width,
+                  rec_->height);
+    std::string message = text;
+    if (!device_->error().empty()) message += device_->error() + "\n";
+    return message;
+}
+
+// The constructor's way out: the window system forgets this screen (its device goes
+// with the half-built object) before the error leaves.
+void Screen::fail(const std::string& message) {
+    WindowSystem& ws = windowSystem();
+    if (ws.screen == rec_) ws.screen = nullptr;
+    ws.device = nullptr;
+    ws.owner = nullptr;
+    ws.poll = PollState();
+    delete rec_;
+    rec_ = nullptr;
+    throw FatalError(message, 1);
 }
 
 int Screen::width() const {
@@ -184,7 +197,7 @@ void Screen::closeDisplay() {
     }
     rec_->windows = nullptr;
     // The window objects stay; they are closed and forget the screen.
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->screenClosed();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->screenClosed();
     windows_.clear();
     ws.poll.active = nullptr;
     if (ws.screen == rec_) ws.screen = nullptr;
@@ -201,7 +214,8 @@ void Screen::suspend() {
 void Screen::resume() {
     if (!suspended_) return;
     WindowSystem& ws = windowSystem();
-    if (!(isBiosMode() ? setBiosMode() : setVesaMode(rec_->width, rec_->height, 8))) cannotOpen();
+    if (!(isBiosMode() ? setBiosMode() : setVesaMode(rec_->width, rec_->height, 8)))
+        throw FatalError(cannotOpenText(), 1);
     for (int i = 0; i < 256; ++i)
         device_->setPaletteEntry(i, ws.paletteShadow[i][0], ws.paletteShadow[i][1],
                                  ws.paletteShadow[i][2], ws.display.vgaPalette);
@@ -261,21 +275,21 @@ void Screen::removeWindow(Window* window) {
 }
 
 void Screen::blockAllBut(Window* window) {
-    for (int i = 0; i < windows_.size(); ++i)
-        if (windows_[i] != window) windows_[i]->block();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i)
+        if (*i != window) (*i)->block();
 }
 
 void Screen::unblockAllBut(Window* window) {
-    for (int i = 0; i < windows_.size(); ++i)
-        if (windows_[i] != window) windows_[i]->unblock();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i)
+        if (*i != window) (*i)->unblock();
 }
 
 void Screen::redrawAll() {
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->redraw();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->redraw();
 }
 
 void Screen::refreshAll() {
-    for (int i = 0; i < windows_.size(); ++i) windows_[i]->refresh();
+    for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->refresh();
 }
 
 // The event loop.
@@ -290,7 +304,7 @@ void Screen::step() {
     bool requests = redrawRequest_ || refreshRequest_;
     TyList<Window*> copy(windows_);
     poll();
-    for (int i = 0; i < copy.size(); ++i) copy[i]->handle();
+    for (TyReadOnlyIterator<Window*> i(copy); i; ++i) (*i)->handle();
     if (closePending_) {
         closePending_ = false;
         closeHandler_();

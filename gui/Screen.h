@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class DrawArea;
 class Font;
@@ -17,13 +18,11 @@ class VideoDevice;
 }
 
 // The one full-screen 8-bit display of a run, with its windows and the event
-// loop. The constructor opens the display (or ends the program with a message
-// when it cannot); the destructor closes it.
+// loop. The constructor opens the display, or throws FatalError when it
+// cannot (no mouse, no such mode, an unreadable input script); the destructor
+// closes it.
 class Screen {
 public:
-    // Names of the full-screen preview's modes, 256 bytes each.
-    static const char kPreviewModeNames[][256];
-
     Screen(Font* font, int width, int height, int argc, char** argv);
     ~Screen();
     Screen(const Screen&) = delete;
@@ -73,7 +72,8 @@ public:
     void setPen(int pen, int index);
     int pen(int pen) const;
 
-    // Hides the display (for a shell); resume shows it again as it was.
+    // Hides the display (for a shell); resume shows it again as it was, or throws
+    // FatalError when the mode cannot be set again.
     void suspend();
     void resume();
     bool suspended() const { return suspended_; }
@@ -98,7 +98,10 @@ private:
     void installInput();
     void removeInput();
     int readPreviewKey();
-    [[noreturn]] void cannotOpen();
+    // The message of a display that cannot open (with the device's reason).
+    std::string cannotOpenText() const;
+    // Undoes the constructor's work and throws FatalError with message.
+    [[noreturn]] void fail(const std::string& message);
 
     int quit_ = 0;
     void (*closeHandler_)() = nullptr;

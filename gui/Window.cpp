@@ -1,50 +1,32 @@
 #include "gui/Window.h"
 
+#include "base/Error.h"
 #include "gui/GuiMessage.h"
+#include "gui/MouseState.h"
 #include "gui/Screen.h"
 #include "gui/ScreenRec.h"
 #include "gui/WindowGraphics.h"
 #include "gui/WindowSystem.h"
 #include "gui/gadget/GadgetRec.h"
+#include "gui/icons/PenArt.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
-// Pens in hex, '.' transparent; hotspot (0,0).
-const char* const kWindowArrowRows[16] = {
-    "AA..............", //
-    "A...............", //
-    ".A79AA..........", //
-    ".A7899AA........", //
-    "..A78999AA......", //
-    "..A7889999AA....", //
-    "...A78899999AA..", //
-    "...A78889999A...", //
-    "....A788899A....", //
-    "....A788889A....", //
-    ".....A789789A...", //
-    ".....A79AA789A..", //
-    "......AA..A789A.", //
-    "......A....A789A", //
-    "............A8A.", //
-    ".............A..", //
-};
+uint8_t windowArrowPixels[MouseState::kArrowSize * MouseState::kArrowSize];
 
-uint8_t windowArrowPixels[256];
-
+// The pointer arrow with its second row open, hotspot (0,0).
 GuiImage makeWindowArrow() {
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            char c = kWindowArrowRows[y][x];
-            windowArrowPixels[y * 16 + x] =
-                c == '.' ? 0 : static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-        }
-    }
+    constexpr int kSize = MouseState::kArrowSize;
+    const char* rows[kSize];
+    std::copy(std::begin(MouseState::kArrowRows), std::end(MouseState::kArrowRows), rows);
+    rows[1] = "A...............";
+    decodePenArt(rows, kSize, kSize, windowArrowPixels);
     GuiImage image;
-    image.pitch = image.height = image.visibleWidth = image.visibleHeight = 16;
+    image.pitch = image.height = image.visibleWidth = image.visibleHeight = kSize;
     image.pixels = windowArrowPixels;
     return image;
 }
@@ -72,10 +54,7 @@ Window::Window(Screen* screen, int width, int height, const char* title, bool op
     rec_.mask = kDefaultWindowMask;
     rec_.screen = screenRec_;
     if (openNow) {
-        if (windowOpen(&rec_) != kWindowOk) {
-            std::fputs("Can't open window\n", stderr);
-            std::exit(1);
-        }
+        if (windowOpen(&rec_) != kWindowOk) throw FatalError("Can't open window\n", 1);
         open_ = 1;
         if (!title) windowRaisedFrame(&rec_);
         screen_->addWindow(this);
@@ -233,11 +212,13 @@ void Window::handle() {
 }
 
 void Window::handleChildren() {
-    for (int i = 0; i < children_.size(); ++i) children_[i]->setVisited(false);
+    for (TyReadOnlyIterator<GuiObject*> i(children_); i; ++i) (*i)->setVisited(false);
     for (;;) {
+        // A handled child may add or remove children: look for the next one afresh,
+        // with no iterator alive while it is handled.
         GuiObject* next = nullptr;
-        for (int i = 0; i < children_.size() && !next; ++i)
-            if (!children_[i]->visited()) next = children_[i];
+        for (TyReadOnlyIterator<GuiObject*> i(children_); i && !next; ++i)
+            if (!(*i)->visited()) next = *i;
         if (!next) return;
         next->setVisited(true);
         next->handle();

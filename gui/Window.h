@@ -20,7 +20,8 @@ public:
     };
 
     // A window of the given size with a title bar when title is given. With
-    // openNow it is opened at once, at the front, and drawn.
+    // openNow it is opened at once, at the front, and drawn; a window that cannot
+    // open (no memory for its bitmap) throws FatalError.
     Window(Screen* screen, int width, int height, const char* title, bool openNow, int x, int y,
            int id);
     ~Window() override;

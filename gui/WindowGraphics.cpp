@@ -1,5 +1,6 @@
 #include "gui/WindowGraphics.h"
 
+#include "base/DrawArea.h"
 #include "gui/WindowRec.h"
 #include "gui/WindowSystem.h"
 
@@ -42,35 +43,14 @@ void vline(WindowRec* w, const Clip& c, int colour, int x, int y0, int y1) {
 } // namespace
 
 bool clipBlit(BlitRec& b) {
-    if (b.copyWidth <= 0 || b.copyHeight <= 0) return false;
-    if (b.srcX < 0) {
-        b.copyWidth += b.srcX;
-        b.dstX -= b.srcX;
-        b.srcX = 0;
-    }
-    if (b.srcY < 0) {
-        b.copyHeight += b.srcY;
-        b.dstY -= b.srcY;
-        b.srcY = 0;
-    }
-    if (b.srcX + b.copyWidth > b.srcWidth) b.copyWidth = b.srcWidth - b.srcX;
-    if (b.srcY + b.copyHeight > b.srcHeight) b.copyHeight = b.srcHeight - b.srcY;
-    if (b.dstX < 0) {
-        b.copyWidth += b.dstX;
-        b.srcX -= b.dstX;
-        b.dstX = 0;
-    }
-    if (b.dstY < 0) {
-        b.copyHeight += b.dstY;
-        b.srcY -= b.dstY;
-        b.dstY = 0;
-    }
-    if (b.dstX + b.copyWidth > b.dstWidth) b.copyWidth = b.dstWidth - b.dstX;
-    if (b.dstY + b.copyHeight > b.dstHeight) b.copyHeight = b.dstHeight - b.dstY;
-    b.srcSkip = b.srcWidth - b.copyWidth;
-    b.dstSkip = b.dstWidth - b.copyWidth;
-    return b.copyWidth > 0 && b.copyHeight > 0 && b.srcX < b.srcWidth && b.srcY < b.srcHeight &&
-           b.dstX < b.dstWidth && b.dstY < b.dstHeight;
+    int width = clipSpan(b.srcX, b.dstX, b.copyWidth, b.srcWidth, b.dstWidth);
+    int height = clipSpan(b.srcY, b.dstY, b.copyHeight, b.srcHeight, b.dstHeight);
+    if (width <= 0 || height <= 0) return false;
+    b.copyWidth = width;
+    b.copyHeight = height;
+    b.srcSkip = b.srcWidth - width;
+    b.dstSkip = b.dstWidth - width;
+    return true;
 }
 
 void copyImageToWindow(WindowRec* w, const GuiImage& image, int x, int y) {

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// The program's tick timer: 19 ticks a second from a monotonic clock, counting
-// only while installed (as the PC timer interrupt did).
+// The program's tick timer: 19 ticks a second from a monotonic clock. It counts
+// only between install() and remove(), so time with the display suspended adds
+// no ticks.
 class TickClock {
 public:
     static constexpr int kTicksPerSecond = 19;

@@ -56,7 +56,7 @@ public:
     // in front of the frame buffer. On failure error() says why. The frame
     // buffer keeps its pixels when the size does not change.
     bool setMode(int width, int height, bool banked);
-    // Hides the display (the text screen of old). Input stops.
+    // Hides the display until the next setMode(); input stops meanwhile.
     void restoreText();
     bool isOpen() const { return open_; }
     const std::string& error() const { return error_; }

@@ -110,22 +110,19 @@ void Plotter::stamp(int x, int y) {
     bool replace = s.replace != 0;
     bool primary = s.primary != 0;
 
+    // Matte, Smooth, Smooth2 and Colorize work with the left button only; the right
+    // button stamps the background colour in each of them.
+    void (Plotter::*primaryStamp)(const Placement&, bool) = nullptr;
     target_->begin_changes();
     switch (mode) {
     case kModeColor:
         stampColor(p, replace, s.drawing_colour());
         break;
     case kModeMatte:
-        if (primary)
-            stampMatte(p, replace);
-        else
-            stampColor(p, replace, s.bg);
+        primaryStamp = &Plotter::stampMatte;
         break;
     case kModeSmooth:
-        if (primary)
-            stampSmooth(p, replace);
-        else
-            stampColor(p, replace, s.bg);
+        primaryStamp = &Plotter::stampSmooth;
         break;
     case kModeRange:
         stampRange(p, replace, primary);
@@ -135,22 +132,22 @@ void Plotter::stamp(int x, int y) {
         if (s.range) s.fg = primary ? s.range->next_wrapped(s.fg) : s.range->previous_wrapped(s.fg);
         break;
     case kModeSmooth2:
-        if (primary)
-            stampSmooth2(p, replace);
-        else
-            stampColor(p, replace, s.bg);
+        primaryStamp = &Plotter::stampSmooth2;
         break;
     case kModeColorize:
-        if (primary)
-            stampColorize(p, replace);
-        else
-            stampColor(p, replace, s.bg);
+        primaryStamp = &Plotter::stampColorize;
         break;
     case kModeSmear:
         stampSmear(p);
         break;
     default: // complement draws nothing with a brush
         break;
+    }
+    if (primaryStamp) {
+        if (primary)
+            (this->*primaryStamp)(p, replace);
+        else
+            stampColor(p, replace, s.bg);
     }
     target_->end_changes();
 }

@@ -10,8 +10,7 @@ struct DrawSettings;
 // A drawing tool: turns the pointer events that the painter delivers, in picture coordinates,
 // into drawing on the draw buffer's view area. Tools never write the committed picture: they
 // draw and preview on the view area, erase previews by restoring from the working area, and end
-// every gesture with one commit (one undo step) or a restore. The virtual operations are in
-// their table order.
+// every gesture with one commit (one undo step) or a restore.
 class Tool {
 public:
     explicit Tool(DrawBuffer* drawBuffer) : drawBuffer_(drawBuffer) {}

@@ -1,12 +1,11 @@
 #include "gui/gadget/ArrowButton.h"
 
-#include <string_view>
-#include <vector>
+#include "gui/icons/PenArt.h"
 
 namespace {
 
 // Pen 1 on pen 0.
-constexpr std::string_view kUp[] = {
+const char* const kUp[] = {
     "...1...", //
     "..111..", //
     ".11111.", //
@@ -16,7 +15,7 @@ constexpr std::string_view kUp[] = {
     "..111..", //
     "..111..", //
 };
-constexpr std::string_view kDown[] = {
+const char* const kDown[] = {
     "..111..", //
     "..111..", //
     "..111..", //
@@ -26,7 +25,7 @@ constexpr std::string_view kDown[] = {
     "..111..", //
     "...1...", //
 };
-constexpr std::string_view kRight[] = {
+const char* const kRight[] = {
     "....1...", //
     "....11..", //
     "1111111.", //
@@ -35,7 +34,7 @@ constexpr std::string_view kRight[] = {
     "....11..", //
     "....1...", //
 };
-constexpr std::string_view kLeft[] = {
+const char* const kLeft[] = {
     "...1....", //
     "..11....", //
     ".1111111", //
@@ -44,13 +43,6 @@ constexpr std::string_view kLeft[] = {
     "..11....", //
     "...1....", //
 };
-
-template <size_t N> std::vector<uint8_t> pixelsOf(const std::string_view (&rows)[N]) {
-    std::vector<uint8_t> out;
-    for (std::string_view row : rows)
-        for (char c : row) out.push_back(c == '.' ? 0 : static_cast<uint8_t>(c - '0'));
-    return out;
-}
 
 } // namespace
 
@@ -59,16 +51,16 @@ ArrowButton::ArrowButton(GuiObject* parent, ArrowDirection direction, int x, int
     : Button(parent, x, y, width, height, repeat, id), direction_(direction) {
     switch (direction) {
     case ArrowDirection::Up:
-        setImage(pixelsOf(kUp).data(), 7, 8);
+        setImage(decodePenArt(kUp, 7, 8).data(), 7, 8);
         break;
     case ArrowDirection::Down:
-        setImage(pixelsOf(kDown).data(), 7, 8);
+        setImage(decodePenArt(kDown, 7, 8).data(), 7, 8);
         break;
     case ArrowDirection::Left:
-        setImage(pixelsOf(kLeft).data(), 8, 7);
+        setImage(decodePenArt(kLeft, 8, 7).data(), 8, 7);
         break;
     case ArrowDirection::Right:
-        setImage(pixelsOf(kRight).data(), 8, 7);
+        setImage(decodePenArt(kRight, 8, 7).data(), 8, 7);
         break;
     }
 }

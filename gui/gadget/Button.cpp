@@ -1,26 +1,18 @@
 #include "gui/gadget/Button.h"
 
+#include "base/Error.h"
 #include "gui/GuiMessage.h"
 #include "gui/Window.h"
 #include "platform/ProgramPath.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
 
 constexpr uint8_t kButtonActivation = kGadgetBevelled | kGadgetReportsDown | kGadgetReportsUp;
-
-[[noreturn]] void imageFileFails(const char* message, const std::string* name = nullptr) {
-    if (name)
-        std::fprintf(stderr, message, name->c_str());
-    else
-        std::fputs(message, stderr);
-    std::exit(1);
-}
 
 } // namespace
 
@@ -110,13 +102,13 @@ void Button::setImage(const uint8_t* pixels, int width, int height) {
 void Button::setImageFromFile(const char* name, int width, int height) {
     std::string path = platform::executableDirectory(nullptr) + (name ? name : "");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) imageFileFails("File '%s' not found\n", &path);
+    if (!f) throw FatalError("File '" + path + "' not found\n", 1);
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     std::rewind(f);
     if (size < 0) {
         std::fclose(f);
-        imageFileFails("Could not read the file\n");
+        throw FatalError("Could not read the file\n", 1);
     }
     // The file is read whole; an image larger than the file shows pen 0 for the rest.
     size_t need = static_cast<size_t>(width > 0 && height > 0 ? width : 0) *
@@ -126,11 +118,11 @@ void Button::setImageFromFile(const char* name, int width, int height) {
         bytes.assign(std::max(static_cast<size_t>(size), need), 0);
     } catch (const std::bad_alloc&) {
         std::fclose(f);
-        imageFileFails("out of memory to read the file\n");
+        throw FatalError("out of memory to read the file\n", 1);
     }
     size_t got = size > 0 ? std::fread(bytes.data(), 1, static_cast<size_t>(size), f) : 0;
     std::fclose(f);
-    if (got != static_cast<size_t>(size)) imageFileFails("Could not read the file\n");
+    if (got != static_cast<size_t>(size)) throw FatalError("Could not read the file\n", 1);
     setImage(bytes.data(), width, height);
 }
 

@@ -28,7 +28,7 @@ public:
     // while the button is pressed.
     void setImage(const uint8_t* pixels, int width, int height);
     // The raw pixel bytes of a file in the program's directory. A file that is
-    // missing, too large for memory or cannot be read ends the program.
+    // missing, too large for memory or cannot be read throws FatalError.
     void setImageFromFile(const char* name, int width, int height);
     void disable();
     void enable();

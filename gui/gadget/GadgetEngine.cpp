@@ -12,6 +12,7 @@
 //                              knob: GADGET_UP; entry: one key per step
 
 #include "gui/GuiMessage.h"
+#include "gui/KeyQueue.h"
 #include "gui/WindowRec.h"
 #include "gui/WindowSystem.h"
 #include "gui/gadget/GadgetEngineState.h"
@@ -37,7 +38,6 @@ constexpr int kKeyLeft = 0x4B;
 constexpr int kKeyRight = 0x4D;
 constexpr int kKeyEnd = 0x4F;
 constexpr int kKeyDelete = 0x53;
-constexpr uint8_t kQualShift = 0x60; // left or right Shift
 
 bool under(const WindowRec* w, const GadgetRec* g, int px, int py) {
     int gx = w->x + g->x, gy = w->y + g->y;

@@ -4,9 +4,10 @@
 
 #include "base/Assert.h"
 #include "gui/icons/IconArt.h"
+#include "gui/icons/PenArt.h"
 
 #include <array>
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -104,24 +105,12 @@ const IconArt kWindowSystemArt[] = {
     {IconId::DiskSave, 26, 26, kDiskSaveRows},
 };
 
-uint8_t penOf(char c) {
-    if (c >= '1' && c <= '9') return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'K') return static_cast<uint8_t>(c - 'A' + 10);
-    return 0;
-}
-
 struct Decoded {
     std::array<Icon, static_cast<size_t>(IconId::Count)> icons;
     std::vector<std::vector<uint8_t>> pixels;
 
     void add(const IconArt& art) {
-        std::vector<uint8_t> p;
-        p.reserve(static_cast<size_t>(art.width) * art.height);
-        for (int y = 0; y < art.height; ++y) {
-            TY_ASSERT(std::strlen(art.rows[y]) == static_cast<size_t>(art.width), "icons");
-            for (int x = 0; x < art.width; ++x) p.push_back(penOf(art.rows[y][x]));
-        }
-        pixels.push_back(std::move(p));
+        pixels.push_back(decodePenArt(art.rows, art.width, art.height));
         Icon& icon = icons[static_cast<size_t>(art.id)];
         icon.width = art.width;
         icon.height = art.height;

@@ -35,13 +35,14 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-Outcome run(const std::vector<std::string>& args, const std::string& binary = TESSIL_BINARY) {
+Outcome run(const std::vector<std::string>& args, const std::string& binary = TESSIL_BINARY,
+            const std::string& script = "quit.script") {
     fs::path dir = fs::temp_directory_path() / ("tessil-cli-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // The program runs on the headless display; a script with nothing in it ends the run.
     std::ofstream(dir / "quit.script") << "steps 2\n";
     std::string cmd = "cd " + quote(dir.string()) +
-                      " && TESSIL_VIDEO=headless TESSIL_SCRIPT=quit.script " + quote(binary);
+                      " && TESSIL_VIDEO=headless TESSIL_SCRIPT=" + quote(script) + " " + quote(binary);
     for (auto& a : args) cmd += " " + quote(a);
     cmd += " >out.txt 2>err.txt";
     int rc = std::system(cmd.c_str());
@@ -232,4 +233,22 @@ TEST(CommandLine, AbsolutePathsAreFileNames) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, banner + usage + shortHelp);
     fs::remove_all(dir);
+
+TEST(CommandLine, DisplayThatCannotOpenEndsWithStatusOne) {
+    // A screen size that no display mode has, from the preferences beside the program.
+    fs::path dir = fs::temp_directory_path() / ("tessil-mode-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(TESSIL_BINARY, dir / "tessil", fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "tessil.cfg") << "screen_width: 333\nscreen_height: 222\n";
+    Outcome r = run({}, (dir / "tessil").string());
+    fs::remove_all(dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, banner + exitLine);
+    EXPECT_EQ(r.err,
+              "ERROR: Required mode 333x222x8 not found\ncan't open screen (VESA, 333x222x8bpp)\n");
+
+    r = run({}, TESSIL_BINARY, "no-such.script");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, banner + exitLine);
+    EXPECT_EQ(r.err, "Can't read the input script no-such.script\n");
 }

@@ -223,7 +223,7 @@ TEST_F(ToolWindowTest, StoreTakeAndStampATemporaryBrush) {
     EXPECT_EQ(screenPixel(sx, sy), 1);
     EXPECT_EQ(screenPixel(sx + 45, sy + 45), 1);
 
-    // Handles of the 5 x 3 brush: bottom right (4, 2), centre the middle pixel (2, 1).
+    // Handles of the 5 x 3 brush: bottom right (4, 2), centre (5/2 - 1, 3/2 - 1) = (1, 0).
     run(click(slots()->x() + 476 + 7, slots()->y() + 22 + 7));
     EXPECT_EQ(painter->handle_x(), 4);
     EXPECT_EQ(painter->handle_y(), 2);
@@ -231,8 +231,8 @@ TEST_F(ToolWindowTest, StoreTakeAndStampATemporaryBrush) {
     EXPECT_EQ(painter->handle_x(), 0);
     EXPECT_EQ(painter->handle_y(), 0);
     run(click(slots()->x() + 447 + 30, slots()->y() + 39 + 7));
-    EXPECT_EQ(painter->handle_x(), 2);
-    EXPECT_EQ(painter->handle_y(), 1);
+    EXPECT_EQ(painter->handle_x(), 1);
+    EXPECT_EQ(painter->handle_y(), 0);
     painter->square_brush(1, 1);
     run(click(slots()->x() + 447 + 30, slots()->y() + 39 + 7));
     EXPECT_EQ(painter->handle_x(), 0) << "a one-pixel brush keeps its handle on its pixel";

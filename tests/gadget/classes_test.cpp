@@ -3,6 +3,7 @@
 
 #include "GadgetTestSupport.h"
 
+#include "base/Error.h"
 #include "gui/gadget/ArrowButton.h"
 #include "gui/gadget/Button.h"
 #include "gui/gadget/ScrollList.h"
@@ -357,8 +358,15 @@ TEST_F(ClassesTest, ButtonImageFromAFileInTheProgramDirectory) {
     EXPECT_EQ(bitmapPixel(*window, 15, 35), 1);
     EXPECT_EQ(bitmapPixel(*window, 17, 36), 6);
 
-    EXPECT_EXIT(b.setImageFromFile("no_such_image.raw", 3, 2), testing::ExitedWithCode(1),
-                "File '.*no_such_image.raw' not found");
+    // A missing file is fatal; its name is printed as it stands, '%' and all.
+    try {
+        b.setImageFromFile("no_such_image_%s.raw", 3, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.text(),
+                  "File '" + platform::executableDirectory(nullptr) + "no_such_image_%s.raw' not found\n");
+        EXPECT_EQ(e.exitStatus(), 1);
+    }
 }
 
 } // namespace

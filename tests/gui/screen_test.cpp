@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "base/DrawArea.h"
+#include "base/Error.h"
 #include "gui/SystemProbe.h"
 #include "palette/Palette.h"
 #include "platform/HeadlessVideoDevice.h"
@@ -87,19 +88,40 @@ TEST(Screen, The320x200ModeIgnoresSwitchesAndKeepsSixBitColours) {
     EXPECT_EQ(screen->paletteEntry(100)[2], 3) << "the shadow keeps what was written";
 }
 
-TEST(ScreenDeathTest, UnknownModeAndMissingScript) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(openScreen(333, 222), ::testing::ExitedWithCode(1),
-                "ERROR: Required mode 333x222x8 not found\ncan't open screen \\(VESA, "
-                "333x222x8bpp\\)");
-    EXPECT_EXIT(
-        {
-            useHeadlessDisplay();
-            setenv("TESSIL_SCRIPT", "/nonexistent/script.txt", 1);
-            Args args({"tessil"});
-            Screen s(nullptr, 640, 400, args.argc(), args.argv());
-        },
-        ::testing::ExitedWithCode(1), "/nonexistent/script.txt");
+// A screen that cannot open throws FatalError with the message for the program to print
+// (the mode search prints its own line first), and leaves the window system as it found it.
+TEST(Screen, FailingToOpenThrowsAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* script;
+        std::string printed, thrown;
+    };
+    const Case cases[] = {
+        {"no such mode", 333, 222, nullptr, "ERROR: Required mode 333x222x8 not found\n",
+         "can't open screen (VESA, 333x222x8bpp)\n"},
+        {"unreadable script", 640, 400, "/nonexistent/100%s.txt", "",
+         "Can't read the input script /nonexistent/100%s.txt\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useHeadlessDisplay();
+        if (c.script) setenv("TESSIL_SCRIPT", c.script, 1);
+        Args args({"tessil"});
+        testing::internal::CaptureStderr();
+        try {
+            Screen s(nullptr, c.width, c.height, args.argc(), args.argv());
+            ADD_FAILURE() << "opened";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.text(), c.thrown);
+            EXPECT_EQ(e.exitStatus(), 1);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+        EXPECT_EQ(windowSystem().device, nullptr);
+        EXPECT_EQ(windowSystem().screen, nullptr);
+        auto screen = openScreen(640, 400);
+        EXPECT_EQ(windowSystem().screen, screen->screenRec());
+    }
 }
 
 TEST(Screen, PaletteComesBackExactlyAfterSuspendAndResume) {

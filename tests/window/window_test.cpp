@@ -3,9 +3,12 @@
 
 #include "WindowTestSupport.h"
 
+#include "base/Error.h"
 #include "gui/font/FontSheet.h"
 #include "gui/panel/PanelStack.h"
 #include "gui/panel/ToolWindow.h"
+
+#include <climits>
 
 namespace {
 
@@ -313,6 +316,18 @@ TEST_F(WindowTest, Screenshot) {
     move(300, 300);
     steps(2);
     shot("window_stack.png");
+}
+
+TEST_F(WindowTest, AWindowThatCannotOpenThrowsFatalError) {
+    try {
+        Window w(screen.get(), INT_MAX, INT_MAX, "no memory for this", true, 0, 0, 0);
+        ADD_FAILURE() << "opened";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.text(), "Can't open window\n");
+        EXPECT_EQ(e.exitStatus(), 1);
+    }
+    EXPECT_TRUE(screen->windows().is_empty());
+    EXPECT_EQ(screen->screenRec()->windows, nullptr);
 }
 
 } // namespace
