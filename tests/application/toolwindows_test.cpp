@@ -8,6 +8,7 @@
 #include "app/BuiltinBrushWindow.h"
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/PaletteWindow.h"
 #include "app/TempBrushWindow.h"
 #include "base/Preferences.h"
 #include "base/draw/DrawSettings.h"
@@ -63,15 +64,17 @@ protected:
 };
 
 TEST_F(ToolWindowTest, WindowsExistInOrderClosedUntilShown) {
-    ASSERT_EQ(panelStack->count(), 4);
+    // The palette window and the range editor come between the brush slots and the transforms.
+    ASSERT_EQ(panelStack->count(), 6);
     EXPECT_EQ(panelStack->panel(0), brushes());
     EXPECT_EQ(panelStack->panel(1), modes());
     EXPECT_EQ(panelStack->panel(2), slots());
-    EXPECT_EQ(panelStack->panel(3), transforms());
+    EXPECT_EQ(panelStack->panel(3), paletteWindow);
+    EXPECT_EQ(panelStack->panel(5), transforms());
     EXPECT_EQ(drawModeWindow, modes());
     EXPECT_EQ(tempBrushWindow, slots());
     EXPECT_EQ(builtinBrushWindow, brushes());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < panelStack->count(); ++i) {
         EXPECT_FALSE(panelStack->panel(i)->isOpen());
         EXPECT_EQ(panelStack->panel(i)->width(), 800);
     }
