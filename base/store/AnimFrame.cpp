@@ -40,6 +40,11 @@ void AnimFrame::store(const DrawArea* da) {
     _drawarea = copy;
 }
 
+void AnimFrame::adopt(DrawArea* da) noexcept {
+    delete _drawarea;
+    _drawarea = da;
+}
+
 void AnimFrame::set_palette(const Palette* palette) {
     _drawarea->set_palette(palette);
 }

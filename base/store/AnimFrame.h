@@ -19,6 +19,8 @@ public:
     void copy_into(DrawArea& da) const;
     // The frame's picture becomes a copy of da.
     void store(const DrawArea* da);
+    // The frame's picture becomes da, which the frame takes; cannot fail.
+    void adopt(DrawArea* da) noexcept;
     // The frame's picture takes a copy of palette.
     void set_palette(const Palette* palette);
 
