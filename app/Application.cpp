@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/AboutRequester.h"
+#include "app/AnimationWindow.h"
+#include "app/BufferWindow.h"
 #include "app/CoreCommands.h"
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
@@ -146,6 +148,10 @@ void Application::open(int argc, char** argv) {
     ::paletteWindow = paletteWindow_.get();
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
+    bufferWindow_ = std::make_unique<BufferWindow>(screen_.get(), panels_.get());
+    ::bufferWindow = bufferWindow_.get();
+    animationWindow_ = std::make_unique<AnimationWindow>(screen_.get(), panels_.get());
+    ::animationWindow = animationWindow_.get();
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -204,6 +210,10 @@ void Application::close() {
     destroyCommandRequesters();
     destroyAbout();
     menu_.reset();
+    animationWindow_.reset();
+    ::animationWindow = nullptr;
+    bufferWindow_.reset();
+    ::bufferWindow = nullptr;
     rangeEditor_.reset();
     paletteWindow_.reset();
     ::paletteWindow = nullptr;
@@ -237,6 +247,8 @@ void Application::rematchPens() {
 void Application::updatePaletteWindows() {
     if (rangeEditor_) rangeEditor_->refresh_range();
     if (paletteWindow_) paletteWindow_->refresh_components();
+    if (bufferWindow_) bufferWindow_->refreshBuffers();
+    if (animationWindow_) animationWindow_->refreshFrames();
 }
 
 bool Application::matchPens() {
@@ -265,7 +277,6 @@ void Application::refreshPalette() {
     if (refreshing_ || !screen_) return;
     refreshing_ = true;
     try {
-        // The animation and buffer windows update here too once they exist.
         updatePaletteWindows();
         if (matchPens())
             screen_->redrawAll();

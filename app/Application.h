@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class AnimationWindow;
+class BufferWindow;
 class MainMenu;
 class Palette;
 class PaletteWindow;
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<PictureView> view_;
     std::unique_ptr<PaletteWindow> paletteWindow_;
     std::unique_ptr<RangeEditor> rangeEditor_;
+    std::unique_ptr<BufferWindow> bufferWindow_;
+    std::unique_ptr<AnimationWindow> animationWindow_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;
 };
