@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/AboutRequester.h"
+#include "app/AnimationWindow.h"
+#include "app/BufferWindow.h"
 #include "app/BrushTransformWindow.h"
 #include "app/BuiltinBrushWindow.h"
 #include "app/CoreCommands.h"
@@ -158,11 +160,15 @@ void Application::open(int argc, char** argv) {
     ::drawModeWindow = drawModes_.get();
     tempBrushes_ = std::make_unique<TempBrushWindow>(screen_.get(), panels_.get());
     ::tempBrushWindow = tempBrushes_.get();
+    bufferWindow_ = std::make_unique<BufferWindow>(screen_.get(), panels_.get());
+    ::bufferWindow = bufferWindow_.get();
     paletteWindow_ = std::make_unique<PaletteWindow>(screen_.get(), panels_.get());
     ::paletteWindow = paletteWindow_.get();
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
     brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
+    animationWindow_ = std::make_unique<AnimationWindow>(screen_.get(), panels_.get());
+    ::animationWindow = animationWindow_.get();
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -223,10 +229,14 @@ void Application::close() {
     destroyCommandRequesters();
     destroyAbout();
     menu_.reset();
+    animationWindow_.reset();
+    ::animationWindow = nullptr;
     brushTransform_.reset();
     rangeEditor_.reset();
     paletteWindow_.reset();
     ::paletteWindow = nullptr;
+    bufferWindow_.reset();
+    ::bufferWindow = nullptr;
     tempBrushes_.reset();
     drawModes_.reset();
     builtinBrushes_.reset();
@@ -260,6 +270,8 @@ void Application::rematchPens() {
 void Application::updatePaletteWindows() {
     if (rangeEditor_) rangeEditor_->refresh_range();
     if (paletteWindow_) paletteWindow_->refresh_components();
+    if (bufferWindow_) bufferWindow_->refreshBuffers();
+    if (animationWindow_) animationWindow_->refreshFrames();
 }
 
 bool Application::matchPens() {

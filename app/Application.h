@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class AnimationWindow;
+class BufferWindow;
 class BrushTransformWindow;
 class BuiltinBrushWindow;
 class DrawModeWindow;
@@ -80,7 +82,9 @@ private:
     std::unique_ptr<TempBrushWindow> tempBrushes_;
     std::unique_ptr<PaletteWindow> paletteWindow_;
     std::unique_ptr<RangeEditor> rangeEditor_;
+    std::unique_ptr<BufferWindow> bufferWindow_;
     std::unique_ptr<BrushTransformWindow> brushTransform_;
+    std::unique_ptr<AnimationWindow> animationWindow_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;
 };

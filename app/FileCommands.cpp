@@ -1,6 +1,7 @@
 #include "app/FileCommands.h"
 
 #include "app/Application.h"
+#include "app/BufferWindow.h"
 #include "base/painter/Painter.h"
 #include "base/store/PictureSource.h"
 #include "gui/requester/FileRequester.h"
@@ -18,6 +19,8 @@ PictureRequesterPair paletteFiles;
 std::unique_ptr<Requester> failureRequester;
 const char* failureLines[] = {nullptr, nullptr};
 
+} // namespace
+
 void showFailure(const char* text) {
     if (!guiScreen) return;
     failureLines[0] = text;
@@ -29,6 +32,8 @@ void showFailure(const char* text) {
         failureRequester->setLines(failureLines);
     failureRequester->show();
 }
+
+namespace {
 
 void loaded(bool ok, const char* failure) {
     if (!ok) showFailure(failure);
@@ -94,8 +99,9 @@ void PictureRequesterPair::reset() {
     save_.reset();
 }
 
+// The buffer window owns the picture requesters while it exists.
 PictureRequesterPair& pictureRequesters() {
-    return pictureFiles;
+    return bufferWindow ? bufferWindow->pictureFiles() : pictureFiles;
 }
 
 PictureRequesterPair& paletteRequesters() {
@@ -119,11 +125,11 @@ void savePalette(PictureRequesterPair& pair) {
 }
 
 void loadPicture() {
-    loadPicture(pictureFiles);
+    loadPicture(pictureRequesters());
 }
 
 void savePicture() {
-    savePicture(pictureFiles);
+    savePicture(pictureRequesters());
 }
 
 void loadPalette() {

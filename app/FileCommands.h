@@ -7,8 +7,8 @@ class Requester;
 class SavePictureRequester;
 
 // A load and a save requester made on first use and kept, so that path,
-// pattern, format and options persist between uses. The File menu has one
-// pair (until the buffer window owns it), the palette buttons another.
+// pattern, format and options persist between uses. The buffer window owns
+// the picture pair (the File menu uses it), the palette window another.
 class PictureRequesterPair {
 public:
     PictureRequesterPair();
@@ -23,7 +23,8 @@ private:
     std::unique_ptr<SavePictureRequester> save_;
 };
 
-// The pairs of the File menu and of the palette window.
+// The picture pair (the buffer window's, or a pair of its own before the
+// window exists) and the palette window's.
 PictureRequesterPair& pictureRequesters();
 PictureRequesterPair& paletteRequesters();
 
@@ -41,6 +42,9 @@ void loadPicture(PictureRequesterPair& pair);
 void savePicture(PictureRequesterPair& pair);
 void loadPalette(PictureRequesterPair& pair);
 void savePalette(PictureRequesterPair& pair);
+
+// "TESSIL ERROR MESSAGE" with the one line text and "Ok".
+void showFailure(const char* text);
 
 // The requester that reports a failed load or save; none before the first failure.
 Requester* fileFailureRequester();

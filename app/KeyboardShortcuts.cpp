@@ -1,6 +1,8 @@
 #include "app/KeyboardShortcuts.h"
 
+#include "app/AnimationWindow.h"
 #include "app/Application.h"
+#include "app/BufferWindow.h"
 #include "app/CoreCommands.h"
 #include "app/PaletteWindow.h"
 #include "app/DrawModeWindow.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr uint8_t kQualAlt = 0x06;   // Alt or AltGr
 constexpr uint8_t kQualAltGr = 0x02;
 constexpr uint8_t kQualCtrl = 0x18; // left or right Ctrl
-constexpr uint8_t kLessKey = 0x56; // the key of '<', '>' and '|'
+constexpr uint8_t kLessKey = 0x56;  // the key of '<', '>' and '|'
 
 const uint8_t* layoutTable() {
     const WindowSystem& ws = windowSystem();
@@ -137,10 +139,16 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         updateDrawModeWindow();
         break;
     case '1':
-        painter->previous_frame();
+        if (animationWindow)
+            animationWindow->previousFrame();
+        else
+            painter->previous_frame();
         break;
     case '2':
-        painter->next_frame();
+        if (animationWindow)
+            animationWindow->nextFrame();
+        else
+            painter->next_frame();
         break;
     case '8':
         if (alt) stepForeground(255);
@@ -194,8 +202,12 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->scale_brush(2048, 2048);
         break;
     case 'j':
-        painter->swap_buffer();
-        refreshPalette();
+        if (bufferWindow) {
+            bufferWindow->swapBuffers();
+        } else {
+            painter->swap_buffer();
+            refreshPalette();
+        }
         break;
     case 'k':
         if (view) view->scrollUp();

@@ -1,6 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "app/AboutRequester.h"
+#include "app/AnimationWindow.h"
 #include "app/CoreCommands.h"
 #include "app/DrawModeWindow.h"
 #include "base/draw/DrawSettings.h"
@@ -103,17 +104,31 @@ void painterCommand(GuiObject*, void* data) {
     case kHandleBottomRight:
         painter->set_handle_position(HandlePosition::BottomRight);
         break;
+    // The frame commands go through the animation window, which shows the frame and asks
+    // before deleting.
     case kNextFrame:
-        painter->next_frame();
+        if (animationWindow)
+            animationWindow->nextFrame();
+        else
+            painter->next_frame();
         break;
     case kPreviousFrame:
-        painter->previous_frame();
+        if (animationWindow)
+            animationWindow->previousFrame();
+        else
+            painter->previous_frame();
         break;
     case kAddFrame:
-        painter->add_frame();
+        if (animationWindow)
+            animationWindow->addFrame();
+        else
+            painter->add_frame();
         break;
     case kDeleteFrame:
-        painter->delete_frame();
+        if (animationWindow)
+            animationWindow->deleteFrame();
+        else
+            painter->delete_frame();
         break;
     case kTechMatte:
         drawMode(kModeMatte);

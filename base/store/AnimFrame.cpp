@@ -40,7 +40,7 @@ void AnimFrame::store(const DrawArea* da) {
     _drawarea = copy;
 }
 
-void AnimFrame::adopt(DrawArea* da) {
+void AnimFrame::adopt(DrawArea* da) noexcept {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
     if (da == _drawarea) return;
     delete _drawarea;

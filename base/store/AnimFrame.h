@@ -22,8 +22,8 @@ public:
     void copy_into(DrawArea& da) const;
     // The frame's picture becomes a copy of da.
     void store(const DrawArea* da);
-    // The frame's picture becomes da itself (owned from now on): a write-back without a copy.
-    void adopt(DrawArea* da);
+    // The frame's picture becomes da itself (owned from now on): a write-back without a copy; cannot fail.
+    void adopt(DrawArea* da) noexcept;
     // The frame's picture takes a copy of palette (nothing while it holds no picture).
     void set_palette(const Palette* palette);
 

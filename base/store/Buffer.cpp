@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -219,20 +220,28 @@ void Buffer::delete_frame() {
 }
 
 void Buffer::resize(int width, int height, int scale) {
-    TY_ASSERT_TEXT(_frame == 0, "_frame==0", "buffer");
-    TY_ASSERT_TEXT(_animframes.size() == 1, "_animframes.size()==1", "buffer");
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
     if (width < 1 || height < 1) return;
-    auto area = std::make_unique<DrawArea>(width, height);
-    const int oldWidth = _drawarea->Width();
-    const int oldHeight = _drawarea->Height();
-    if (scale)
-        area->scaled_copy(*_drawarea, 0, 0, oldWidth, oldHeight, 0, 0, width, height);
-    else
-        area->copy_region(*_drawarea, 0, 0, oldWidth, oldHeight, 0, 0);
-    area->set_palette(_drawarea->palette());
+    // Every frame is resized the same way. All new areas are made before any is used, so
+    // running out of memory leaves the buffer as it was, never half resized.
+    auto resized = [&](const DrawArea& old) {
+        auto area = std::make_unique<DrawArea>(width, height);
+        if (scale)
+            area->scaled_copy(old, 0, 0, old.Width(), old.Height(), 0, 0, width, height);
+        else
+            area->copy_region(old, 0, 0, old.Width(), old.Height(), 0, 0);
+        area->set_palette(_drawarea->palette());
+        return area;
+    };
+    std::vector<std::unique_ptr<DrawArea>> frames;
+    frames.reserve(static_cast<size_t>(_animframes.size()));
+    for (int i = 0; i < _animframes.size(); ++i)
+        frames.push_back(resized(i == _frame ? *_drawarea : *_animframes[i]->area()));
+    auto working = std::make_unique<DrawArea>(*frames[static_cast<size_t>(_frame)]);
+    for (int i = 0; i < _animframes.size(); ++i)
+        _animframes[i]->adopt(frames[static_cast<size_t>(i)].release());
     delete _drawarea;
-    _drawarea = area.release();
+    _drawarea = working.release();
 }
 
 void Buffer::frame_numbers(TyList<int>& list) const {

@@ -55,8 +55,9 @@ public:
     void add_frame();
     // Removes the current frame; nothing when it is the only one.
     void delete_frame();
-    // The working area becomes width x height: the picture scaled (nearest neighbour) or
-    // copied to the top-left corner. Single-frame buffers only.
+    // Every frame and the working area become width x height: the picture scaled (nearest
+    // neighbour) or copied to the top-left corner (cropped, or padded with colour 0). The
+    // current frame stays current; all or nothing.
     void resize(int width, int height, int scale);
     // Appends the number of every frame to list.
     void frame_numbers(TyList<int>& list) const;

@@ -144,8 +144,9 @@ bool BufferSet::save_current(PictureSink& sink) {
 
 void BufferSet::resize_current(int width, int height, int scale) {
     if (width < 1 || height < 1) return;
-    forget_buffer(*buffers_[current_]);
+    // The undo records hold snapshots of the old size; they go once the resize succeeded.
     buffers_[current_]->resize(width, height, scale);
+    forget_buffer(*buffers_[current_]);
     attach();
 }
 

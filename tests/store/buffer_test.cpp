@@ -293,6 +293,34 @@ TEST(Buffer, ResizeCropsPadsOrScales) {
     EXPECT_EQ(4, buffer.frame(0)->area()->Width());
 }
 
+TEST_F(BufferFrames, ResizeChangesEveryFrameAlikeAndKeepsTheCurrentOne) {
+    buffer->set_frame(1);
+    buffer->working_area()->set_pixel(0, 0, 42); // not yet written back
+    const int numbers[3] = {buffer->frame(0)->number(), buffer->frame(1)->number(),
+                            buffer->frame(2)->number()};
+
+    buffer->resize(10, 3, 0); // wider, lower: padded and cropped
+    EXPECT_EQ(1, buffer->current_frame_index());
+    EXPECT_EQ(42, buffer->working_area()->get_pixel(0, 0));
+    EXPECT_EQ(0, buffer->working_area()->get_pixel(9, 2));
+    for (int i = 0; i < 3; ++i) {
+        const DrawArea* area = buffer->frame(i)->area();
+        EXPECT_EQ(10, area->Width()) << i;
+        EXPECT_EQ(3, area->Height()) << i;
+        EXPECT_EQ(numbers[i], buffer->frame(i)->number());
+        EXPECT_EQ(i == 1 ? 42 : 10 + i, area->get_pixel(0, 0)) << i;
+        EXPECT_EQ(10 + i, area->get_pixel(7, 2)) << i;
+        EXPECT_EQ(0, area->get_pixel(8, 0)) << i;
+    }
+
+    buffer->resize(5, 6, 1); // scaled: every frame keeps its colour everywhere
+    buffer->set_frame(2);
+    EXPECT_EQ(12, buffer->working_area()->get_pixel(0, 5));
+    EXPECT_EQ(0, buffer->working_area()->get_pixel(4, 5)); // the padding, scaled too
+    EXPECT_EQ(5, buffer->frame(0)->area()->Width());
+    EXPECT_EQ(6, buffer->frame(0)->area()->Height());
+}
+
 TEST(Buffer, PaletteLoadAndSave) {
     DrawSettings settings;
     Buffer buffer(&settings, nullptr, 4, 4, 0);
@@ -318,11 +346,11 @@ using BufferDeathTest = BufferFrames;
 
 TEST_F(BufferDeathTest, PreconditionsAreAssertions) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(buffer->resize(10, 10, 0),
-                 "Assertion failed: _animframes.size\\(\\)==1, file buffer, line");
     EXPECT_DEATH(AnimFrame frame(nullptr), "Assertion failed: da, file buffer, line");
     DrawArea small(2, 2);
     EXPECT_DEATH(buffer->frame(0)->copy_into(small),
                  "Assertion failed: _drawarea->Width\\(\\) == da.Width\\(\\), file buffer, line");
     EXPECT_DEATH(buffer->set_frame(7), "TyList: operator\\[\\] - invalid index");
+    buffer->deactivate();
+    EXPECT_DEATH(buffer->resize(10, 10, 0), "Assertion failed: _drawarea, file buffer, line");
 }

@@ -1,0 +1,151 @@
+#include "app/AnimationWindow.h"
+
+#include "app/Application.h"
+#include "base/painter/Painter.h"
+#include "gui/Screen.h"
+#include "gui/gadget/Button.h"
+#include "gui/gadget/Slider.h"
+#include "gui/gadget/TextEntry.h"
+#include "gui/icons/Icons.h"
+#include "gui/panel/PanelStack.h"
+#include "gui/requester/Requester.h"
+
+#include <memory>
+
+AnimationWindow* animationWindow = nullptr;
+
+namespace {
+
+const char* const kDeleteLines[] = {"Delete frame?", nullptr};
+const char* const kYesNo[] = {"Yes", "No", nullptr};
+
+template <void (AnimationWindow::*Method)()> void call(GuiObject*, void* self) {
+    (static_cast<AnimationWindow*>(self)->*Method)();
+}
+
+std::unique_ptr<Button> textButton(AnimationWindow* w, int x, int y, const char* label) {
+    auto b = std::make_unique<Button>(w, x, y, 40, 15);
+    b->setLabel(label);
+    return b;
+}
+
+} // namespace
+
+AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
+    : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
+    close_ = std::make_unique<Button>(this, 5, 5, 30, 30);
+    const Icon& corner = icon(IconId::Corner);
+    close_->setImage(corner.pixels, corner.width, corner.height);
+    close_->setAction(
+        [](GuiObject*, void* self) {
+            auto* aw = static_cast<AnimationWindow*>(self);
+            if (aw->panelStack()) aw->panelStack()->closePanel(aw);
+        },
+        this);
+    for (int i = 0; i < 2; ++i) {
+        pictures_[i] = std::make_unique<Button>(this, 50 + 32 * i, 5, 30, 30);
+        const Icon& blank = icon(IconId::Blank);
+        pictures_[i]->setImage(blank.pixels, blank.width, blank.height);
+        pictures_[i]->disable();
+    }
+
+    slider_ = std::make_unique<Slider>(this, 120, 5, 400, 16, 16, 16, 1, 1, 0, 0);
+    slider_->setAction(
+        [](GuiObject* o, void* self) {
+            static_cast<AnimationWindow*>(self)->goToFrame(
+                static_cast<Slider*>(o)->horizontalPosition());
+        },
+        this);
+    frame_ = std::make_unique<IntegerEntry>(this, 522, 5, 60, 16, 6, 0, 10);
+    frame_->setAction(
+        [](GuiObject* o, void* self) {
+            static_cast<AnimationWindow*>(self)->goToFrame(static_cast<IntegerEntry*>(o)->value());
+        },
+        this);
+
+    const char* const stepLabels[4] = {"<<", "|<", ">|", ">>"};
+    for (int i = 0; i < 4; ++i) steps_[i] = textButton(this, 120 + 42 * i, 22, stepLabels[i]);
+    steps_[0]->setAction(call<&AnimationWindow::firstFrame>, this);
+    steps_[1]->setAction(call<&AnimationWindow::previousFrame>, this);
+    steps_[2]->setAction(call<&AnimationWindow::nextFrame>, this);
+    steps_[3]->setAction(call<&AnimationWindow::lastFrame>, this);
+    const char* const playLabels[5] = {"<=<", "<", "<>", ">", ">=>"};
+    for (int i = 0; i < 5; ++i) {
+        play_[i] = textButton(this, 293 + 42 * i, 22, playLabels[i]);
+        play_[i]->disable();
+    }
+
+    set_ = textButton(this, 120, 39, "Set #");
+    set_->disable();
+    add_ = textButton(this, 162, 39, "Add");
+    add_->setAction(call<&AnimationWindow::addFrame>, this);
+    del_ = textButton(this, 204, 39, "Del");
+    del_->setAction(call<&AnimationWindow::deleteFrame>, this);
+    rate_ = std::make_unique<IntegerEntry>(this, 246, 39, 60, 16, 6, 15, 10);
+
+    refreshFrames();
+}
+
+AnimationWindow::~AnimationWindow() = default;
+
+void AnimationWindow::nextFrame() {
+    if (painter) painter->next_frame();
+    update();
+}
+
+void AnimationWindow::previousFrame() {
+    if (painter) painter->previous_frame();
+    update();
+}
+
+void AnimationWindow::firstFrame() {
+    goToFrame(0);
+}
+
+void AnimationWindow::lastFrame() {
+    goToFrame(painter ? painter->frame_count() - 1 : 0);
+}
+
+void AnimationWindow::goToFrame(int i) {
+    if (painter) painter->go_to_frame(i);
+    update();
+}
+
+void AnimationWindow::addFrame() {
+    if (painter) painter->add_frame();
+    update();
+}
+
+void AnimationWindow::deleteFrame() {
+    if (!guiScreen) return;
+    if (!deleteRequester_) {
+        deleteRequester_ = std::make_unique<Requester>(guiScreen, 320, "TESSIL CORE REQUEST",
+                                                       kDeleteLines, kYesNo);
+        deleteRequester_->setCompletion(deleteAnswered, this);
+    }
+    deleteRequester_->show();
+}
+
+void AnimationWindow::deleteAnswered(Requester* requester, void* self) {
+    if (requester->result() != 0 || !painter) return;
+    painter->delete_frame();
+    static_cast<AnimationWindow*>(self)->update();
+}
+
+void AnimationWindow::refreshFrames() {
+    if (!painter) return;
+    const int count = painter->frame_count();
+    const int current = painter->current_frame();
+    if (count > 1)
+        del_->enable();
+    else
+        del_->disable();
+    if (slider_->horizontalPositions() != count) slider_->setHorizontalPositions(count);
+    if (slider_->horizontalPosition() != current) slider_->setHorizontalPosition(current);
+    if (frame_->value() != current) frame_->setValue(current);
+}
+
+void AnimationWindow::update() {
+    refreshFrames();
+    if (application) application->refreshPalette();
+}
