@@ -12,6 +12,7 @@
 #include "app/PictureView.h"
 #include "app/RangeEditor.h"
 #include "app/TempBrushWindow.h"
+#include "app/Toolbox.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -143,8 +144,10 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order (the toolbox, the buffer window, the
-    // preferences, text tool and animation windows are not built yet).
+    // The tool windows, in their order (the buffer window, the preferences,
+    // text tool and animation windows are not built yet).
+    toolbox_ = std::make_unique<Toolbox>(screen_.get(), panels_.get());
+    ::toolbox = toolbox_.get();
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
     panels_->setAreaListener([this](int oldHeight, int newHeight) {
@@ -163,6 +166,9 @@ void Application::open(int argc, char** argv) {
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
     brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
+    paletteWindow_->setPartnerGrid(toolbox_->grid());
+    // The toolbox's buttons for panels made elsewhere reach them here, e.g.
+    // toolbox_->setPanel(Toolbox::Opener::Buffers, bufferWindow_.get()).
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -172,6 +178,7 @@ void Application::open(int argc, char** argv) {
     if (painter) {
         painter->set_fg(31);
         paletteWindow_->select_colours(31, -1);
+        paletteWindow_->set_background(painter->bg());
         painter->set_screen_palette_hook([this](const Palette& palette, int first, int count) {
             setPaletteEntries(palette, first, count);
         });
@@ -180,6 +187,7 @@ void Application::open(int argc, char** argv) {
         preferences->attachScreenRedraw([this] {
             if (screen_) screen_->redrawAll();
         });
+    panels_->showPanel(toolbox_.get());
     refreshPaletteFully();
     if (painter) painter->attach_view(view_.get());
 
@@ -230,6 +238,7 @@ void Application::close() {
     builtinBrushes_.reset();
     view_.reset();
     ::pictureView = nullptr;
+    toolbox_.reset();
     panels_.reset();
     ::panelStack = nullptr;
     fontRelease(&font_);

@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/PaletteWindow.h"
+#include "app/Toolbox.h"
 #include "base/Assert.h"
 #include "base/DisplayedDrawArea.h"
 #include "base/Preferences.h"
@@ -137,10 +139,18 @@ void PictureView::noteColours(int oldFg, int oldBg) {
 }
 
 // The colour displays of the toolbox and the palette window follow the
-// painter's colours; until those windows exist the flags are only cleared.
+// painter's colours.
 void PictureView::updateColourDisplays() {
-    fgChanged_ = false;
-    bgChanged_ = false;
+    if (fgChanged_) {
+        if (toolbox) toolbox->selectColours(painter->fg(), -1);
+        if (paletteWindow) paletteWindow->select_colours(painter->fg(), -1);
+        fgChanged_ = false;
+    }
+    if (bgChanged_) {
+        if (toolbox) toolbox->showBackground(painter->bg());
+        if (paletteWindow) paletteWindow->set_background(painter->bg());
+        bgChanged_ = false;
+    }
 }
 
 // After a one-shot tool the painter went back to freehand drawing.
@@ -149,6 +159,7 @@ void PictureView::toolFinished(int finished) {
     painter->set_draw_mode(kModeMatte);
     painter->replace_off();
     updateDrawModeWindow();
+    if (toolbox) toolbox->showTool(toolbox->freehandButton(), 0);
 }
 
 void PictureView::buttonDown(int x, int y, int button) {
@@ -188,6 +199,7 @@ void PictureView::pointerMoved(int x, int y) {
     pointerX_ = x;
     pointerY_ = y;
     int px = pictureX(x), py = pictureY(y);
+    if (toolbox) toolbox->setCoordinates(px, py);
     int finished = 0;
     bool atPress = x == pressX_ && y == pressY_;
     if (buttonHeld_ == 1) {
@@ -208,6 +220,7 @@ void PictureView::pointerMoved(int x, int y) {
 void PictureView::activated() {}
 
 void PictureView::deactivated() {
+    if (toolbox) toolbox->clearCoordinates();
     if (painter) painter->cancel();
 }
 
