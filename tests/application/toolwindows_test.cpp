@@ -8,7 +8,9 @@
 #include "app/BuiltinBrushWindow.h"
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/PaletteWindow.h"
 #include "app/TempBrushWindow.h"
+#include "app/Toolbox.h"
 #include "base/Preferences.h"
 #include "base/draw/DrawSettings.h"
 #include "gui/ScreenRec.h"
@@ -38,8 +40,14 @@ std::string shotPath(const char* name) {
 
 } // namespace
 
+// The toolbox is closed so that the panels under test have the panel area to themselves.
 class ToolWindowTest : public AppTest {
 protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        panelStack->closePanel(toolbox);
+    }
+
     DrawModeWindow* modes() const { return application->drawModePanel(); }
     TempBrushWindow* slots() const { return application->tempBrushPanel(); }
     BuiltinBrushWindow* brushes() const { return application->builtinBrushPanel(); }
@@ -62,16 +70,19 @@ protected:
     }
 };
 
+// The toolbox first (closed by the fixture), then the panels in the order the application makes them.
 TEST_F(ToolWindowTest, WindowsExistInOrderClosedUntilShown) {
-    ASSERT_EQ(panelStack->count(), 4);
-    EXPECT_EQ(panelStack->panel(0), brushes());
-    EXPECT_EQ(panelStack->panel(1), modes());
-    EXPECT_EQ(panelStack->panel(2), slots());
-    EXPECT_EQ(panelStack->panel(3), transforms());
+    ASSERT_EQ(panelStack->count(), 7);
+    EXPECT_EQ(panelStack->panel(0), toolbox);
+    EXPECT_EQ(panelStack->panel(1), brushes());
+    EXPECT_EQ(panelStack->panel(2), modes());
+    EXPECT_EQ(panelStack->panel(3), slots());
+    EXPECT_EQ(panelStack->panel(4), paletteWindow);
+    EXPECT_EQ(panelStack->panel(6), transforms());
     EXPECT_EQ(drawModeWindow, modes());
     EXPECT_EQ(tempBrushWindow, slots());
     EXPECT_EQ(builtinBrushWindow, brushes());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_FALSE(panelStack->panel(i)->isOpen());
         EXPECT_EQ(panelStack->panel(i)->width(), 800);
     }
