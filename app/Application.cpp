@@ -14,6 +14,7 @@
 #include "app/PictureView.h"
 #include "app/RangeEditor.h"
 #include "app/TempBrushWindow.h"
+#include "app/Toolbox.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -145,8 +146,9 @@ void Application::open(int argc, char** argv) {
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
 
-    // The tool windows, in their order (the toolbox, buffer, preferences, text tool and
-    // animation windows come later).
+    // The tool windows, in their order (the preferences and text tool windows come later).
+    toolbox_ = std::make_unique<Toolbox>(screen_.get(), panels_.get());
+    ::toolbox = toolbox_.get();
     view_ = std::make_unique<PictureView>(screen_.get(), panels_.get());
     ::pictureView = view_.get();
     panels_->setAreaListener([this](int oldHeight, int newHeight) {
@@ -169,6 +171,9 @@ void Application::open(int argc, char** argv) {
     brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
     animationWindow_ = std::make_unique<AnimationWindow>(screen_.get(), panels_.get());
     ::animationWindow = animationWindow_.get();
+    paletteWindow_->setPartnerGrid(toolbox_->grid());
+    toolbox_->setPanel(Toolbox::Opener::Buffers, bufferWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::Animation, animationWindow_.get());
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -178,6 +183,7 @@ void Application::open(int argc, char** argv) {
     if (painter) {
         painter->set_fg(31);
         paletteWindow_->select_colours(31, -1);
+        paletteWindow_->set_background(painter->bg());
         painter->set_screen_palette_hook([this](const Palette& palette, int first, int count) {
             setPaletteEntries(palette, first, count);
         });
@@ -186,6 +192,7 @@ void Application::open(int argc, char** argv) {
         preferences->attachScreenRedraw([this] {
             if (screen_) screen_->redrawAll();
         });
+    panels_->showPanel(toolbox_.get());
     refreshPaletteFully();
     if (painter) painter->attach_view(view_.get());
 
@@ -242,6 +249,7 @@ void Application::close() {
     builtinBrushes_.reset();
     view_.reset();
     ::pictureView = nullptr;
+    toolbox_.reset();
     panels_.reset();
     ::panelStack = nullptr;
     fontRelease(&font_);

@@ -19,6 +19,7 @@ class RangeEditor;
 class Requester;
 class Screen;
 class TempBrushWindow;
+class Toolbox;
 
 // The user interface of one run: opens the screen, builds the windows and the
 // main menu, matches the GUI pens to the picture's palette and runs the event
@@ -64,6 +65,7 @@ public:
     DrawModeWindow* drawModePanel() const { return drawModes_.get(); }
     TempBrushWindow* tempBrushPanel() const { return tempBrushes_.get(); }
     BrushTransformWindow* brushTransformPanel() const { return brushTransform_.get(); }
+    Toolbox* toolboxPanel() const { return toolbox_.get(); }
 
 private:
     // Copies the palette into the screen's and picks the GUI pens; true when
@@ -76,6 +78,7 @@ private:
     Font font_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<PanelStack> panels_;
+    std::unique_ptr<Toolbox> toolbox_;
     std::unique_ptr<PictureView> view_;
     std::unique_ptr<BuiltinBrushWindow> builtinBrushes_;
     std::unique_ptr<DrawModeWindow> drawModes_;

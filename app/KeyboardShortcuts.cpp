@@ -7,6 +7,7 @@
 #include "app/PaletteWindow.h"
 #include "app/DrawModeWindow.h"
 #include "app/PictureView.h"
+#include "app/Toolbox.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
 #include "gui/KeyQueue.h"
@@ -41,6 +42,10 @@ void handleToOtherEdge(bool vertical) {
 
 // The toolbox's brush button: pressed again it switches between rectangle and area.
 void brushButton() {
+    if (toolbox) {
+        toolbox->cycleBrushButton();
+        return;
+    }
     static bool areaState = false;
     ToolKind kind = painter->tool_kind();
     if (kind == ToolKind::BrushRectangle || kind == ToolKind::BrushArea) areaState = !areaState;
@@ -50,14 +55,39 @@ void brushButton() {
         painter->select_brush_rectangle();
 }
 
+// A tool chosen by key, shown on its toolbox button.
+void showTool(ToolButton* (Toolbox::*button)() const, int state) {
+    if (toolbox) toolbox->showTool((toolbox->*button)(), state);
+}
+
+void rectangleKey(int state) {
+    if (toolbox)
+        toolbox->showRectangle(state);
+    else if (state == 0)
+        painter->select_rectangle();
+    else
+        painter->select_filled_rectangle();
+}
+
+void circleKey(int state) {
+    if (toolbox)
+        toolbox->showCircle(state);
+    else if (state == 0)
+        painter->select_circle();
+    else
+        painter->select_filled_circle();
+}
+
 // The next or previous foreground colour, through the palette window so that
 // its grid and sliders follow.
 void stepForeground(int step) {
     const int colour = (painter->fg() + step) % 256;
-    if (paletteWindow)
+    if (paletteWindow) {
         paletteWindow->select_colours(colour, -1);
-    else
+    } else {
         painter->set_fg(colour);
+        if (toolbox) toolbox->selectColours(colour, -1);
+    }
 }
 
 void refreshPalette() {
@@ -165,7 +195,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->restore_brush();
         break;
     case 'E':
-        painter->select_filled_circle();
+        circleKey(1);
         break;
     case 'H':
         painter->scale_brush(8192, 8192);
@@ -174,7 +204,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         painter->trim_brush();
         break;
     case 'R':
-        painter->select_filled_rectangle();
+        rectangleKey(1);
         break;
     case 'U':
         painter->redo();
@@ -191,12 +221,14 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         break;
     case 'd':
         painter->select_freehand();
+        showTool(&Toolbox::freehandButton, 0);
         break;
     case 'e':
-        painter->select_circle();
+        circleKey(0);
         break;
     case 'f':
         painter->select_flood_fill();
+        showTool(&Toolbox::floodFillButton, 0);
         break;
     case 'h':
         painter->scale_brush(2048, 2048);
@@ -228,10 +260,11 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         if (panelStack && paletteWindow) panelStack->showPanel(paletteWindow);
         break;
     case 'r':
-        painter->select_rectangle();
+        rectangleKey(0);
         break;
     case 's':
         painter->select_connected_draw();
+        showTool(&Toolbox::freehandButton, 1);
         break;
     case 'u':
         painter->undo();
@@ -239,6 +272,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         break;
     case 'v':
         painter->select_line();
+        showTool(&Toolbox::lineButton, 0);
         break;
     case 'x':
         if (alt)

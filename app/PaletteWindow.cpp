@@ -221,6 +221,7 @@ void PaletteWindow::select_colours(int start, int end) {
     refresh_components();
     if (partnerGrid_ && (partnerGrid_->selection_start() != grid_->selection_start() ||
                          partnerGrid_->selection_end() != grid_->selection_end())) {
+        partnerGrid_->scrollToShow(grid_->selection_start());
         partnerGrid_->set_selection(grid_->selection_start());
         partnerGrid_->set_selection_end(grid_->selection_end());
     }

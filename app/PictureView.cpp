@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/PaletteWindow.h"
+#include "app/Toolbox.h"
 #include "base/Assert.h"
 #include "base/DisplayedDrawArea.h"
 #include "base/Preferences.h"
@@ -129,16 +131,38 @@ void PictureView::refreshRows(int y0, int y1) {
         paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height(), top, v);
 }
 
+void PictureView::noteColours(int oldFg, int oldBg) {
+    if (painter->fg() != oldFg) fgChanged_ = true;
+    if (painter->bg() != oldBg) bgChanged_ = true;
+}
+
+// The colour displays of the toolbox and the palette window follow the
+// painter's colours.
+void PictureView::updateColourDisplays() {
+    if (fgChanged_) {
+        if (toolbox) toolbox->selectColours(painter->fg(), -1);
+        if (paletteWindow) paletteWindow->select_colours(painter->fg(), -1);
+        fgChanged_ = false;
+    }
+    if (bgChanged_) {
+        if (toolbox) toolbox->showBackground(painter->bg());
+        if (paletteWindow) paletteWindow->set_background(painter->bg());
+        bgChanged_ = false;
+    }
+}
+
 // After a one-shot tool the painter went back to freehand drawing.
 void PictureView::toolFinished(int finished) {
     if (!finished) return;
     painter->set_draw_mode(kModeMatte);
     painter->replace_off();
     updateDrawModeWindow();
+    if (toolbox) toolbox->showTool(toolbox->freehandButton(), 0);
 }
 
 void PictureView::buttonDown(int x, int y, int button) {
     if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     int finished = 0;
@@ -151,22 +175,29 @@ void PictureView::buttonDown(int x, int y, int button) {
     }
     pressX_ = x;
     pressY_ = y;
+    noteColours(fg, bg);
     toolFinished(finished);
 }
 
 void PictureView::buttonUp(int x, int y, int) {
     if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     buttonHeld_ = 0;
-    toolFinished(painter->up_or_move(pictureX(x), pictureY(y)));
+    int finished = painter->up_or_move(pictureX(x), pictureY(y));
+    noteColours(fg, bg);
+    updateColourDisplays();
+    toolFinished(finished);
 }
 
 void PictureView::pointerMoved(int x, int y) {
     if (!painter) return;
+    int fg = painter->fg(), bg = painter->bg();
     pointerX_ = x;
     pointerY_ = y;
     int px = pictureX(x), py = pictureY(y);
+    if (toolbox) toolbox->setCoordinates(px, py);
     int finished = 0;
     bool atPress = x == pressX_ && y == pressY_;
     if (buttonHeld_ == 1) {
@@ -175,13 +206,19 @@ void PictureView::pointerMoved(int x, int y) {
         if (!atPress) finished = painter->right_down(px, py);
     } else {
         finished = painter->up_or_move(px, py);
+        noteColours(fg, bg);
+        updateColourDisplays();
+        toolFinished(finished);
+        return;
     }
+    noteColours(fg, bg);
     toolFinished(finished);
 }
 
 void PictureView::activated() {}
 
 void PictureView::deactivated() {
+    if (toolbox) toolbox->clearCoordinates();
     releaseButton();
 }
 

@@ -88,6 +88,10 @@ private:
                    int rowTop = 0, int rowBottom = 1 << 30);
     void copyBand(int x0, int y0, int x1, int y1);
     void toolFinished(int finished);
+    // Notes which of the painter's colours a pointer event changed (the pick tool), and
+    // shows them in the toolbox and the palette window.
+    void noteColours(int oldFg, int oldBg);
+    void updateColourDisplays();
     // Forgets a held button whose release the view will not see, ending the tool's gesture.
     void releaseButton();
     // Sets the zoom, keeping the picture point at the centre of the visible area in place.
@@ -102,6 +106,7 @@ private:
     int zoom_ = kMinZoom;
     int offsetX_ = 0, offsetY_ = 0;
     int beginCount_ = 0;
+    bool fgChanged_ = false, bgChanged_ = false;
     int buttonHeld_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
     int pressX_ = 0, pressY_ = 0;

@@ -9,6 +9,7 @@
 #include "app/DrawModeWindow.h"
 #include "app/PaletteWindow.h"
 #include "app/PictureView.h"
+#include "app/Toolbox.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
 #include "base/store/DrawBuffer.h"
@@ -80,6 +81,26 @@ void BM_PointerEventToFrameBuffer(benchmark::State& state) {
     view->buttonUp(200, 150, 1);
 }
 BENCHMARK(BM_PointerEventToFrameBuffer)->Unit(benchmark::kMicrosecond);
+
+// The toolbox's coordinate display after a pointer move over the picture
+// (every move shows new coordinates): Arg 0 the display alone, Arg 1 the
+// whole pointer-moved message of the view with no button held.
+void BM_CoordinateDisplayPerPointerMove(benchmark::State& state) {
+    Session session(800, 600);
+    PictureView* view = application->pictureView();
+    const bool wholeMove = state.range(0) != 0;
+    int x = 0;
+    for (auto _ : state) {
+        const int px = 100 + (x & 255), py = 50 + ((x >> 8) & 255);
+        if (wholeMove)
+            view->pointerMoved(px, py);
+        else
+            toolbox->setCoordinates(px, py);
+        ++x;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CoordinateDisplayPerPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

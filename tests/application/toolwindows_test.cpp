@@ -5,11 +5,14 @@
 #include "AppTestSupport.h"
 
 #include "app/BrushTransformWindow.h"
+#include "app/AnimationWindow.h"
+#include "app/BufferWindow.h"
 #include "app/BuiltinBrushWindow.h"
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/PaletteWindow.h"
 #include "app/TempBrushWindow.h"
+#include "app/Toolbox.h"
 #include "base/Preferences.h"
 #include "base/draw/DrawSettings.h"
 #include "gui/ScreenRec.h"
@@ -39,8 +42,14 @@ std::string shotPath(const char* name) {
 
 } // namespace
 
+// The toolbox is closed so that the panels under test have the panel area to themselves.
 class ToolWindowTest : public AppTest {
 protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        panelStack->closePanel(toolbox);
+    }
+
     DrawModeWindow* modes() const { return application->drawModePanel(); }
     TempBrushWindow* slots() const { return application->tempBrushPanel(); }
     BuiltinBrushWindow* brushes() const { return application->builtinBrushPanel(); }
@@ -63,14 +72,18 @@ protected:
     }
 };
 
+// The toolbox first (closed by the fixture), then the panels in the order the application makes them.
 TEST_F(ToolWindowTest, WindowsExistInOrderClosedUntilShown) {
     // The palette window and the range editor come between the brush slots and the transforms.
-    ASSERT_EQ(panelStack->count(), 6);
-    EXPECT_EQ(panelStack->panel(0), brushes());
-    EXPECT_EQ(panelStack->panel(1), modes());
-    EXPECT_EQ(panelStack->panel(2), slots());
-    EXPECT_EQ(panelStack->panel(3), paletteWindow);
-    EXPECT_EQ(panelStack->panel(5), transforms());
+    ASSERT_EQ(panelStack->count(), 9);
+    EXPECT_EQ(panelStack->panel(0), toolbox);
+    EXPECT_EQ(panelStack->panel(1), brushes());
+    EXPECT_EQ(panelStack->panel(2), modes());
+    EXPECT_EQ(panelStack->panel(3), slots());
+    EXPECT_EQ(panelStack->panel(4), bufferWindow);
+    EXPECT_EQ(panelStack->panel(5), paletteWindow);
+    EXPECT_EQ(panelStack->panel(7), transforms());
+    EXPECT_EQ(panelStack->panel(8), animationWindow);
     EXPECT_EQ(drawModeWindow, modes());
     EXPECT_EQ(tempBrushWindow, slots());
     EXPECT_EQ(builtinBrushWindow, brushes());

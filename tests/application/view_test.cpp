@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 
+#include "app/Toolbox.h"
 #include "gui/WindowSystem.h"
 #include "gui/panel/PanelStack.h"
 #include "gui/panel/ToolWindow.h"
@@ -33,6 +34,7 @@ TEST_F(AppTest, ZoomStepsAndLimits) {
 }
 
 TEST_F(AppTest, ZoomInKeepsTheCentreInPlace) {
+    panelStack->closePanel(toolbox);
     view->setOffsetX(200, false);
     view->setOffsetY(150, false);
     int cx = 400, cy = 300; // the centre of the visible area (no panels)
@@ -89,6 +91,7 @@ TEST_F(AppTest, ScrollingStopsThirtyTwoPixelsFromTheEdge) {
 }
 
 TEST_F(AppTest, RowsUnderThePanelAreaAreNeverWritten) {
+    panelStack->closePanel(toolbox);
     ToolWindow panel(screen, panelStack, 100, "Panel", false, 0, 0);
     panelStack->showPanel(&panel);
     ASSERT_EQ(panelStack->panelAreaHeight(), 100);

@@ -238,7 +238,8 @@ TEST_F(TessilOnXvfb, DesktopKeysAndTheCloseButton) {
         };
         EXPECT_EQ(mean(100, 100), 0.0) << "black around the frame";
         EXPECT_EQ(mean(250, 222), 0.0) << "the black picture at the frame's top left";
-        EXPECT_GT(mean(1020, 790), 0.3) << "the backdrop pattern up to the frame's bottom right";
+        EXPECT_GT(mean(1020, 680), 0.3) << "the backdrop pattern up to the frame's right edge";
+        EXPECT_EQ(mean(1045, 750), 0.0) << "black right of the toolbox";
         EXPECT_EQ(mean(1045, 500), 0.0) << "black right of the frame";
     }
     step("key alt+Return");
@@ -311,6 +312,40 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
     step("mouseup 3");
     // "Yes" of the 320 x 116 requester in the middle of the screen.
     step(at(240 + 55 + 30, 242 + 96 + 7));
+    step("mousedown 1");
+    step("mouseup 1");
+    EXPECT_EQ(waitForExit(), 0) << log();
+}
+
+// The mouse alone: the rectangle tool and a colour picked in the toolbox (at the
+// bottom of the 800 x 600 frame), a rectangle drawn, then Ctrl+Q and "Yes".
+TEST_F(TessilOnXvfb, RectangleAndColourPickedInTheToolbox) {
+    startServer();
+    launch();
+    const int top = 600 - 105;
+    step(at(205 + 15, top + 38 + 15)); // the rectangle button
+    step("mousedown 1");
+    step("mouseup 1");
+    const int cellX = 30 + 31 * 20 + 10, cellY = top + 5 + 15 + 7; // colour 63
+    step(at(cellX, cellY));
+    step("mousedown 1");
+    step("mouseup 1");
+    step(at(60, 60));
+    step("mousedown 1");
+    step(at(120, 100));
+    step(at(200, 150));
+    step("mouseup 1");
+    step(at(400, 300));
+    std::string path = shot("toolbox-rectangle.png");
+    if (!path.empty()) {
+        const std::string picked = pixel(path, cellX, cellY);
+        EXPECT_EQ(pixel(path, 60, 100), picked) << "left edge in the picked colour";
+        EXPECT_EQ(pixel(path, 130, 150), picked) << "bottom edge";
+        EXPECT_NE(pixel(path, 130, 100), picked) << "the rectangle is not filled";
+        EXPECT_NE(pixel(path, 40, 100), picked) << "nothing outside it";
+    }
+    step("key ctrl+q");
+    step(at(325, 345)); // "Yes"
     step("mousedown 1");
     step("mouseup 1");
     EXPECT_EQ(waitForExit(), 0) << log();
