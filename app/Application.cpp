@@ -4,10 +4,13 @@
 #include "app/CoreCommands.h"
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/KeysHelpWindow.h"
 #include "app/MainMenu.h"
 #include "app/PaletteWindow.h"
 #include "app/PictureView.h"
+#include "app/PreferencesWindow.h"
 #include "app/RangeEditor.h"
+#include "app/TextToolWindow.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
 #include "base/painter/Painter.h"
@@ -146,6 +149,10 @@ void Application::open(int argc, char** argv) {
     ::paletteWindow = paletteWindow_.get();
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
+    preferencesWindow_ = std::make_unique<PreferencesWindow>(screen_.get(), panels_.get());
+    ::preferencesWindow = preferencesWindow_.get();
+    textToolWindow_ = std::make_unique<TextToolWindow>(screen_.get(), panels_.get());
+    ::textToolWindow = textToolWindow_.get();
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -203,7 +210,12 @@ void Application::close() {
     infoRequester = nullptr;
     destroyCommandRequesters();
     destroyAbout();
+    destroyKeysHelp();
     menu_.reset();
+    textToolWindow_.reset();
+    ::textToolWindow = nullptr;
+    preferencesWindow_.reset();
+    ::preferencesWindow = nullptr;
     rangeEditor_.reset();
     paletteWindow_.reset();
     ::paletteWindow = nullptr;

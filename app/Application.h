@@ -10,9 +10,11 @@ class Palette;
 class PaletteWindow;
 class PanelStack;
 class PictureView;
+class PreferencesWindow;
 class RangeEditor;
 class Requester;
 class Screen;
+class TextToolWindow;
 
 // The user interface of one run: opens the screen, builds the windows and the
 // main menu, matches the GUI pens to the picture's palette and runs the event
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<PictureView> view_;
     std::unique_ptr<PaletteWindow> paletteWindow_;
     std::unique_ptr<RangeEditor> rangeEditor_;
+    std::unique_ptr<PreferencesWindow> preferencesWindow_;
+    std::unique_ptr<TextToolWindow> textToolWindow_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;
 };
