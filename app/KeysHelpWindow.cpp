@@ -19,7 +19,7 @@ const char kHelpText[] =
     "----------------------------------------------\r\n"
     "\r\n"
     "Tools:\r\n"
-    "    d  - Draw (freehand)\r\n"
+    "    d  - Draw (dots, not connected)\r\n"
     "    s  - Draw connected\r\n"
     "    v  - Line\r\n"
     "    r  - Rectangle\r\n"

@@ -30,7 +30,7 @@ std::unique_ptr<Button> textButton(PreferencesWindow* w, int y, const char* labe
 std::unique_ptr<IntegerEntry> numberEntry(PreferencesWindow* w, int y, const char* label,
                                           int value, int minimum, int maximum) {
     auto e = std::make_unique<IntegerEntry>(w, 283, y, 60, 16, 5, value, 10);
-    e->setLeftLabel(label, 56);
+    e->setLeftLabel(label, 60); // wide enough for "MaxBrush:" in the GUI font
     e->setMinimum(minimum);
     if (maximum >= 0) e->setMaximum(maximum);
     e->setValue(value);

@@ -36,6 +36,8 @@ public:
     IntegerEntry* maxBrush() const { return maxBrush_.get(); }
     ToggleButton* patternCell(int row, int column) const { return pattern_[row * 8 + column].get(); }
     Button* loadButton() const { return load_.get(); }
+    // The requester that reports a failed save, once it has been needed.
+    Requester* saveErrorRequester() const { return saveError_.get(); }
 
 private:
     static void cellToggled(GuiObject* object, void* self);

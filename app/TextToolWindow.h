@@ -31,6 +31,9 @@ public:
 
     TextEntry* textEntry() const { return text_.get(); }
     FileRequesterWindow& fontRequester() const { return *fontRequester_; }
+    // The error requesters, once they have been needed.
+    Requester* loadErrorRequester() const { return loadError_.get(); }
+    Requester* noFontRequester() const { return noFont_.get(); }
 
 private:
     static void fontChosen(FileRequesterWindow* requester, void* self);

@@ -8,6 +8,7 @@
 #include "base/DisplayedDrawArea.h"
 #include "base/DrawArea.h"
 #include "base/painter/Painter.h"
+#include "base/painter/TextBrushMaker.h"
 #include "base/store/DrawBuffer.h"
 #include "gui/InputScript.h"
 #include "gui/Screen.h"
@@ -25,7 +26,7 @@ protected:
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
         viewZoom = 256;
-        painter = new Painter();
+        painter = new Painter(textMaker());
         application = new Application;
         char name[] = "tessil";
         char* argv[] = {name, nullptr};
@@ -41,6 +42,9 @@ protected:
         painter = nullptr;
         viewZoom = 256;
     }
+
+    // The painter's text brush maker (none: no fonts).
+    virtual std::unique_ptr<TextBrushMaker> textMaker() { return nullptr; }
 
     // Runs the script's lines through the event loop; the loop ends with the script.
     void run(const std::string& script) {
