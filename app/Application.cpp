@@ -9,11 +9,14 @@
 #include "app/DrawModeWindow.h"
 #include "app/ExitHandler.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/KeysHelpWindow.h"
 #include "app/MainMenu.h"
 #include "app/PaletteWindow.h"
 #include "app/PictureView.h"
+#include "app/PreferencesWindow.h"
 #include "app/RangeEditor.h"
 #include "app/TempBrushWindow.h"
+#include "app/TextToolWindow.h"
 #include "app/Toolbox.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
@@ -168,12 +171,19 @@ void Application::open(int argc, char** argv) {
     ::paletteWindow = paletteWindow_.get();
     rangeEditor_ =
         std::make_unique<RangeEditor>(screen_.get(), panels_.get(), paletteWindow_->grid());
+    preferencesWindow_ = std::make_unique<PreferencesWindow>(screen_.get(), panels_.get());
+    ::preferencesWindow = preferencesWindow_.get();
     brushTransform_ = std::make_unique<BrushTransformWindow>(screen_.get(), panels_.get());
+    textToolWindow_ = std::make_unique<TextToolWindow>(screen_.get(), panels_.get());
+    ::textToolWindow = textToolWindow_.get();
     animationWindow_ = std::make_unique<AnimationWindow>(screen_.get(), panels_.get());
     ::animationWindow = animationWindow_.get();
     paletteWindow_->setPartnerGrid(toolbox_->grid());
     toolbox_->setPanel(Toolbox::Opener::Buffers, bufferWindow_.get());
     toolbox_->setPanel(Toolbox::Opener::Animation, animationWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::Text, textToolWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::Preferences, preferencesWindow_.get());
+    toolbox_->setOpener(Toolbox::Opener::Help, showKeysHelp);
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -235,10 +245,15 @@ void Application::close() {
     infoRequester = nullptr;
     destroyCommandRequesters();
     destroyAbout();
+    destroyKeysHelp();
     menu_.reset();
     animationWindow_.reset();
     ::animationWindow = nullptr;
+    textToolWindow_.reset();
+    ::textToolWindow = nullptr;
     brushTransform_.reset();
+    preferencesWindow_.reset();
+    ::preferencesWindow = nullptr;
     rangeEditor_.reset();
     paletteWindow_.reset();
     ::paletteWindow = nullptr;

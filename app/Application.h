@@ -15,11 +15,13 @@ class Palette;
 class PaletteWindow;
 class PanelStack;
 class PictureView;
+class PreferencesWindow;
 class RangeEditor;
 class Requester;
 class Screen;
 class TempBrushWindow;
 class Toolbox;
+class TextToolWindow;
 
 // The user interface of one run: opens the screen, builds the windows and the
 // main menu, matches the GUI pens to the picture's palette and runs the event
@@ -86,7 +88,9 @@ private:
     std::unique_ptr<PaletteWindow> paletteWindow_;
     std::unique_ptr<RangeEditor> rangeEditor_;
     std::unique_ptr<BufferWindow> bufferWindow_;
+    std::unique_ptr<PreferencesWindow> preferencesWindow_;
     std::unique_ptr<BrushTransformWindow> brushTransform_;
+    std::unique_ptr<TextToolWindow> textToolWindow_;
     std::unique_ptr<AnimationWindow> animationWindow_;
     std::unique_ptr<MainMenu> menu_;
     bool refreshing_ = false;

@@ -23,6 +23,9 @@ BufferWindow* bufferWindow = nullptr;
 
 namespace {
 
+// The full-screen preview modes the list offers: one exists, two places are kept free.
+const char* const kPreviewModeNames[] = {"320x200x256", "", ""};
+
 constexpr int kPreviousPen = 8; // the highlight pen marks the previous buffer
 constexpr int kPreviewModes = 3;
 int chosenPreviewMode = 0;
@@ -125,7 +128,7 @@ BufferWindow::BufferWindow(Screen* screen, PanelStack* panels)
     resize_->setAction(call<&BufferWindow::resizeBuffer>, this);
 
     modes_ = std::make_unique<ListView>(this, 600, 5, 100, 60, 0);
-    for (int m = 0; m < kPreviewModes; ++m) modes_->appendEntry(Screen::kPreviewModeNames[m]);
+    for (int m = 0; m < kPreviewModes; ++m) modes_->appendEntry(kPreviewModeNames[m]);
     modes_->select(chosenPreviewMode);
     preview_ = std::make_unique<Button>(this, 702, 5, 60, 15);
     preview_->setLabel("Preview");

@@ -323,6 +323,21 @@ void functionKey(uint8_t scanCode) {
 
 } // namespace
 
+const std::vector<std::string>& shortcutKeyNames() {
+    static const std::vector<std::string> names = {
+        // characterKey, in the order of its cases
+        "SPACE", ",", "-", ".", "1", "2", "alt+8", "alt+9", "<", ">", "+", "i", "B", "E", "H",
+        "O", "R", "U", "X", "alt+X", "Y", "alt+Y", "b", "d", "e", "f", "h", "j", "k", "l", "m",
+        "n", "o", "p", "r", "s", "u", "v", "x", "alt+x", "y", "alt+y", "z",
+        // desktopKey
+        "ctrl+z", "ctrl+Z", "ctrl+y", "ctrl+o", "ctrl+s", "ctrl+q",
+        // functionKey
+        "F1", "F2", "F3", "F4", "F5", "F7", "F8", "F9", "F10",
+        // extended keys
+        "Up", "Left", "Right", "Down"};
+    return names;
+}
+
 uint8_t shortcutCharacter(uint8_t qualifier, uint8_t scanCode) {
     if (scanCode & 0x80) return 0;
     const uint8_t* layout = layoutTable();

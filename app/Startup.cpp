@@ -4,6 +4,7 @@
 #include "app/CommandLinePicture.h"
 #include "app/ExitHandler.h"
 #include "app/FontTextBrushMaker.h"
+#include "app/SettingsPlace.h"
 #include "app/SwitchParser.h"
 #include "base/Error.h"
 #include "base/Preferences.h"
@@ -48,9 +49,7 @@ static int startup(int argc, char** argv) {
     setProgramDirectory(platform::executableDirectory(argc > 0 ? argv[0] : nullptr));
     systemProbe();
 
-    char cfgPath[4200];
-    std::snprintf(cfgPath, sizeof cfgPath, "%stessil.cfg", programDirectory());
-    preferences = new Preferences(cfgPath);
+    preferences = new Preferences(settingsReadPath(programDirectory()).c_str());
 
     bool helpWanted = false;
     const char* pictureName = nullptr;

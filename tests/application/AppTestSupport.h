@@ -8,6 +8,7 @@
 #include "base/DisplayedDrawArea.h"
 #include "base/DrawArea.h"
 #include "base/painter/Painter.h"
+#include "base/painter/TextBrushMaker.h"
 #include "base/store/DrawBuffer.h"
 #include "gui/InputScript.h"
 #include "gui/Screen.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
-        painter = new Painter();
+        painter = new Painter(textMaker());
         application = new Application;
         char name[] = "tessil";
         char* argv[] = {name, nullptr};
@@ -39,6 +40,9 @@ protected:
         delete painter;
         painter = nullptr;
     }
+
+    // The painter's text brush maker (none: no fonts).
+    virtual std::unique_ptr<TextBrushMaker> textMaker() { return nullptr; }
 
     // Runs the script's lines through the event loop; the loop ends with the script.
     void run(const std::string& script) {
