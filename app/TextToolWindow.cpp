@@ -1,7 +1,6 @@
 #include "app/TextToolWindow.h"
 
 #include "app/DrawModeWindow.h"
-
 #include "app/Startup.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"

@@ -6,7 +6,12 @@
 
 #include "app/BrushTransformWindow.h"
 #include "app/BuiltinBrushWindow.h"
+#include "app/AnimationWindow.h"
+#include "app/BufferWindow.h"
 #include "app/DrawModeWindow.h"
+#include "app/KeysHelpWindow.h"
+#include "app/PreferencesWindow.h"
+#include "app/TextToolWindow.h"
 #include "app/RangeEditor.h"
 #include "app/PaletteWindow.h"
 #include "app/TempBrushWindow.h"
@@ -286,6 +291,10 @@ TEST_F(ToolboxTest, PanelButtonsOpenTheirPanels) {
         {box()->drawModeButton(), drawModeWindow},
         {box()->brushesButton(), application->builtinBrushPanel()},
         {box()->brushTransformButton(), application->brushTransformPanel()},
+        {box()->openerButton(Toolbox::Opener::Buffers), bufferWindow},
+        {box()->openerButton(Toolbox::Opener::Animation), animationWindow},
+        {box()->openerButton(Toolbox::Opener::Text), textToolWindow},
+        {box()->openerButton(Toolbox::Opener::Preferences), preferencesWindow},
     };
     for (const auto& [button, window] : buttons) {
         run(clickOn(button) + kAway);
@@ -293,15 +302,19 @@ TEST_F(ToolboxTest, PanelButtonsOpenTheirPanels) {
         EXPECT_EQ(panelStack->panel(1), window); // right below the toolbox
         EXPECT_EQ(panelStack->panel(0), box());
     }
-    // A panel made elsewhere: its button stays ghosted until it has an opener.
+    // A button without an opener is ghosted; it comes alive with one.
     Button* text = box()->openerButton(Toolbox::Opener::Text);
+    box()->setOpener(Toolbox::Opener::Text, nullptr);
     EXPECT_TRUE(text->isDisabled());
-    run(clickOn(text) + kAway);
     int opened = 0;
     box()->setOpener(Toolbox::Opener::Text, [&] { ++opened; });
     EXPECT_FALSE(text->isDisabled());
     run(clickOn(text) + kAway);
     EXPECT_EQ(opened, 1);
+    // The help button shows the keys help.
+    run(clickOn(box()->openerButton(Toolbox::Opener::Help)) + kAway);
+    ASSERT_NE(keysHelpWindow, nullptr);
+    EXPECT_TRUE(keysHelpWindow->window().isOpen());
     // Solo hides every panel but the toolbox.
     run(clickOn(box()->soloButton()) + kAway);
     EXPECT_TRUE(box()->isOpen());

@@ -11,6 +11,8 @@
 #include "app/DrawModeWindow.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/PaletteWindow.h"
+#include "app/PreferencesWindow.h"
+#include "app/TextToolWindow.h"
 #include "app/TempBrushWindow.h"
 #include "app/Toolbox.h"
 #include "base/Preferences.h"
@@ -75,15 +77,17 @@ protected:
 // The toolbox first (closed by the fixture), then the panels in the order the application makes them.
 TEST_F(ToolWindowTest, WindowsExistInOrderClosedUntilShown) {
     // The palette window and the range editor come between the brush slots and the transforms.
-    ASSERT_EQ(panelStack->count(), 9);
+    ASSERT_EQ(panelStack->count(), 11);
     EXPECT_EQ(panelStack->panel(0), toolbox);
     EXPECT_EQ(panelStack->panel(1), brushes());
     EXPECT_EQ(panelStack->panel(2), modes());
     EXPECT_EQ(panelStack->panel(3), slots());
     EXPECT_EQ(panelStack->panel(4), bufferWindow);
     EXPECT_EQ(panelStack->panel(5), paletteWindow);
-    EXPECT_EQ(panelStack->panel(7), transforms());
-    EXPECT_EQ(panelStack->panel(8), animationWindow);
+    EXPECT_EQ(panelStack->panel(7), preferencesWindow);
+    EXPECT_EQ(panelStack->panel(8), transforms());
+    EXPECT_EQ(panelStack->panel(9), textToolWindow);
+    EXPECT_EQ(panelStack->panel(10), animationWindow);
     EXPECT_EQ(drawModeWindow, modes());
     EXPECT_EQ(tempBrushWindow, slots());
     EXPECT_EQ(builtinBrushWindow, brushes());
