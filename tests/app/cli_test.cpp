@@ -233,6 +233,7 @@ TEST(CommandLine, AbsolutePathsAreFileNames) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, banner + usage + shortHelp);
     fs::remove_all(dir);
+}
 
 TEST(CommandLine, DisplayThatCannotOpenEndsWithStatusOne) {
     // A screen size that no display mode has, from the preferences beside the program.
