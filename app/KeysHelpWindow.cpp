@@ -9,6 +9,11 @@
 KeysHelpWindow* keysHelpWindow = nullptr;
 
 namespace {
+// The one owner of the keys help; keysHelpWindow is a view of it.
+std::unique_ptr<KeysHelpWindow> keysHelpOwner;
+} // namespace
+
+namespace {
 
 // Every key the keyboard dispatch acts on, once each, as it really acts.
 const char kHelpText[] =
@@ -139,11 +144,14 @@ void KeysHelpWindow::show() {
 
 void showKeysHelp() {
     if (!guiScreen) return;
-    if (!keysHelpWindow) keysHelpWindow = new KeysHelpWindow(guiScreen);
+    if (!keysHelpOwner) {
+        keysHelpOwner = std::make_unique<KeysHelpWindow>(guiScreen);
+        keysHelpWindow = keysHelpOwner.get();
+    }
     keysHelpWindow->show();
 }
 
 void destroyKeysHelp() {
-    delete keysHelpWindow;
     keysHelpWindow = nullptr;
+    keysHelpOwner.reset();
 }
