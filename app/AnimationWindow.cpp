@@ -34,7 +34,7 @@ std::unique_ptr<Button> textButton(AnimationWindow* w, int x, int y, const char*
 AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     close_ = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& corner = icon(IconId::Corner);
+    const Icon& corner = icon(IconId::kCorner);
     close_->setImage(corner.pixels, corner.width, corner.height);
     close_->setAction(
         [](GuiObject*, void* self) {
@@ -44,7 +44,7 @@ AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
         this);
     for (int i = 0; i < 2; ++i) {
         pictures_[i] = std::make_unique<Button>(this, 50 + 32 * i, 5, 30, 30);
-        const Icon& blank = icon(IconId::Blank);
+        const Icon& blank = icon(IconId::kBlank);
         pictures_[i]->setImage(blank.pixels, blank.width, blank.height);
         pictures_[i]->disable();
     }
@@ -89,12 +89,12 @@ AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
 AnimationWindow::~AnimationWindow() = default;
 
 void AnimationWindow::nextFrame() {
-    if (painter) painter->next_frame();
+    if (painter) painter->nextFrame();
     update();
 }
 
 void AnimationWindow::previousFrame() {
-    if (painter) painter->previous_frame();
+    if (painter) painter->previousFrame();
     update();
 }
 
@@ -103,16 +103,16 @@ void AnimationWindow::firstFrame() {
 }
 
 void AnimationWindow::lastFrame() {
-    goToFrame(painter ? painter->frame_count() - 1 : 0);
+    goToFrame(painter ? painter->frameCount() - 1 : 0);
 }
 
 void AnimationWindow::goToFrame(int i) {
-    if (painter) painter->go_to_frame(i);
+    if (painter) painter->goToFrame(i);
     update();
 }
 
 void AnimationWindow::addFrame() {
-    if (painter) painter->add_frame();
+    if (painter) painter->addFrame();
     update();
 }
 
@@ -128,14 +128,14 @@ void AnimationWindow::deleteFrame() {
 
 void AnimationWindow::deleteAnswered(Requester* requester, void* self) {
     if (requester->result() != 0 || !painter) return;
-    painter->delete_frame();
+    painter->deleteFrame();
     static_cast<AnimationWindow*>(self)->update();
 }
 
 void AnimationWindow::refreshFrames() {
     if (!painter) return;
-    const int count = painter->frame_count();
-    const int current = painter->current_frame();
+    const int count = painter->frameCount();
+    const int current = painter->currentFrame();
     if (count > 1)
         del_->enable();
     else

@@ -179,11 +179,11 @@ void Application::open(int argc, char** argv) {
     animationWindow_ = std::make_unique<AnimationWindow>(screen_.get(), panels_.get());
     ::animationWindow = animationWindow_.get();
     paletteWindow_->setPartnerGrid(toolbox_->grid());
-    toolbox_->setPanel(Toolbox::Opener::Buffers, bufferWindow_.get());
-    toolbox_->setPanel(Toolbox::Opener::Animation, animationWindow_.get());
-    toolbox_->setPanel(Toolbox::Opener::Text, textToolWindow_.get());
-    toolbox_->setPanel(Toolbox::Opener::Preferences, preferencesWindow_.get());
-    toolbox_->setOpener(Toolbox::Opener::Help, showKeysHelp);
+    toolbox_->setPanel(Toolbox::Opener::kBuffers, bufferWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::kAnimation, animationWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::kText, textToolWindow_.get());
+    toolbox_->setPanel(Toolbox::Opener::kPreferences, preferencesWindow_.get());
+    toolbox_->setOpener(Toolbox::Opener::kHelp, showKeysHelp);
     ToolWindow::setKeyHandler(keyboardShortcut);
 
     menu_ = std::make_unique<MainMenu>(view_.get());
@@ -191,10 +191,10 @@ void Application::open(int argc, char** argv) {
     windowSystem().mouse.show();
 
     if (painter) {
-        painter->set_fg(31);
-        paletteWindow_->select_colours(31, -1);
-        paletteWindow_->set_background(painter->bg());
-        painter->set_screen_palette_hook([this](const Palette& palette, int first, int count) {
+        painter->setFg(31);
+        paletteWindow_->selectColours(31, -1);
+        paletteWindow_->setBackground(painter->bg());
+        painter->setScreenPaletteHook([this](const Palette& palette, int first, int count) {
             setPaletteEntries(palette, first, count);
         });
     }
@@ -204,7 +204,7 @@ void Application::open(int argc, char** argv) {
         });
     panels_->showPanel(toolbox_.get());
     refreshPaletteFully();
-    if (painter) painter->attach_view(view_.get());
+    if (painter) painter->attachView(view_.get());
 
     if (!screen_->linear()) showInfo();
 }
@@ -234,8 +234,8 @@ void Application::close() {
     closeScreenAtExit = nullptr;
     // The view area goes on without a display once the view is gone.
     if (painter) {
-        painter->set_screen_palette_hook(nullptr);
-        painter->attach_view(nullptr);
+        painter->setScreenPaletteHook(nullptr);
+        painter->attachView(nullptr);
     }
     if (preferences) preferences->attachScreenRedraw(nullptr);
     closeScreen();
@@ -291,8 +291,8 @@ void Application::rematchPens() {
 }
 
 void Application::updatePaletteWindows() {
-    if (rangeEditor_) rangeEditor_->refresh_range();
-    if (paletteWindow_) paletteWindow_->refresh_components();
+    if (rangeEditor_) rangeEditor_->refreshRange();
+    if (paletteWindow_) paletteWindow_->refreshComponents();
     if (bufferWindow_) bufferWindow_->refreshBuffers();
     if (animationWindow_) animationWindow_->refreshFrames();
 }

@@ -23,13 +23,13 @@ struct Layout {
 };
 using C = BrushTransformWindow::Command;
 constexpr Layout kCommands[] = {
-    {50, 5, kWide, "Restore", C::Restore},   {150, 22, kWide, "Double", C::Double},
-    {212, 22, kNarrow, "X", C::DoubleX},     {244, 22, kNarrow, "Y", C::DoubleY},
-    {150, 39, kWide, "Halve", C::Halve},     {212, 39, kNarrow, "X", C::HalveX},
-    {244, 39, kNarrow, "Y", C::HalveY},      {340, 5, kNarrow, "X", C::FlipX},
-    {372, 5, kNarrow, "Y", C::FlipY},        {528, 5, kWide, "Rotate", C::Rotate},
-    {450, 39, kWide, "90 deg", C::Rotate90}, {529, 22, kWide, "Outline", C::Outline},
-    {529, 39, kWide, "Trim", C::Trim},
+    {50, 5, kWide, "Restore", C::kRestore},   {150, 22, kWide, "Double", C::kDouble},
+    {212, 22, kNarrow, "X", C::kDoubleX},     {244, 22, kNarrow, "Y", C::kDoubleY},
+    {150, 39, kWide, "Halve", C::kHalve},     {212, 39, kNarrow, "X", C::kHalveX},
+    {244, 39, kNarrow, "Y", C::kHalveY},      {340, 5, kNarrow, "X", C::kFlipX},
+    {372, 5, kNarrow, "Y", C::kFlipY},        {528, 5, kWide, "Rotate", C::kRotate},
+    {450, 39, kWide, "90 deg", C::kRotate90}, {529, 22, kWide, "Outline", C::kOutline},
+    {529, 39, kWide, "Trim", C::kTrim},
 };
 
 struct Disabled {
@@ -58,7 +58,7 @@ constexpr Label kLabels[] = {
 BrushTransformWindow::BrushTransformWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     auto close = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& picture = icon(IconId::BrushTransform);
+    const Icon& picture = icon(IconId::kBrushTransform);
     close->setImage(picture.pixels, picture.width, picture.height);
     close->setAction(closeClicked, this);
     close_ = close.get();
@@ -86,8 +86,8 @@ BrushTransformWindow::BrushTransformWindow(Screen* screen, PanelStack* panels)
     field->setMaximum(359);
     angle_ = field.get();
     gadgets_.push_back(std::move(field));
-    auto up = std::make_unique<ArrowButton>(this, ArrowDirection::Up, 492, 5, 18, 14);
-    auto down = std::make_unique<ArrowButton>(this, ArrowDirection::Down, 510, 5, 18, 14);
+    auto up = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, 492, 5, 18, 14);
+    auto down = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, 510, 5, 18, 14);
     up->setAction(arrowClicked, this);
     down->setAction(arrowClicked, this);
     up_ = up.get();
@@ -125,44 +125,44 @@ void BrushTransformWindow::setAngle(int degrees) {
 void BrushTransformWindow::run(Command command) {
     if (!painter) return;
     switch (command) {
-    case Command::Restore:
-        painter->restore_brush();
+    case Command::kRestore:
+        painter->restoreBrush();
         break;
-    case Command::Double:
-        painter->scale_brush(8192, 8192);
+    case Command::kDouble:
+        painter->scaleBrush(8192, 8192);
         break;
-    case Command::DoubleX:
-        painter->scale_brush(8192, 4096);
+    case Command::kDoubleX:
+        painter->scaleBrush(8192, 4096);
         break;
-    case Command::DoubleY:
-        painter->scale_brush(4096, 8192);
+    case Command::kDoubleY:
+        painter->scaleBrush(4096, 8192);
         break;
-    case Command::Halve:
-        painter->scale_brush(2048, 2048);
+    case Command::kHalve:
+        painter->scaleBrush(2048, 2048);
         break;
-    case Command::HalveX:
-        painter->scale_brush(2048, 4096);
+    case Command::kHalveX:
+        painter->scaleBrush(2048, 4096);
         break;
-    case Command::HalveY:
-        painter->scale_brush(4096, 2048);
+    case Command::kHalveY:
+        painter->scaleBrush(4096, 2048);
         break;
-    case Command::FlipX:
-        painter->scale_brush(-4096, 4096);
+    case Command::kFlipX:
+        painter->scaleBrush(-4096, 4096);
         break;
-    case Command::FlipY:
-        painter->scale_brush(4096, -4096);
+    case Command::kFlipY:
+        painter->scaleBrush(4096, -4096);
         break;
-    case Command::Rotate:
-        painter->rotate_brush(angle() * 65536);
+    case Command::kRotate:
+        painter->rotateBrush(angle() * 65536);
         break;
-    case Command::Rotate90:
-        painter->rotate_brush_90();
+    case Command::kRotate90:
+        painter->rotateBrush90();
         break;
-    case Command::Outline:
-        painter->outline_brush();
+    case Command::kOutline:
+        painter->outlineBrush();
         break;
-    case Command::Trim:
-        painter->trim_brush();
+    case Command::kTrim:
+        painter->trimBrush();
         break;
     }
 }

@@ -20,19 +20,19 @@ public:
 
     // The commands of the buttons (the disabled ones have none).
     enum class Command {
-        Restore,
-        Double,
-        DoubleX,
-        DoubleY,
-        Halve,
-        HalveX,
-        HalveY,
-        FlipX,
-        FlipY,
-        Rotate,
-        Rotate90,
-        Outline,
-        Trim,
+        kRestore,
+        kDouble,
+        kDoubleX,
+        kDoubleY,
+        kHalve,
+        kHalveX,
+        kHalveY,
+        kFlipX,
+        kFlipY,
+        kRotate,
+        kRotate90,
+        kOutline,
+        kTrim,
     };
 
     BrushTransformWindow(Screen* screen, PanelStack* panels);

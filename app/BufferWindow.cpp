@@ -61,20 +61,20 @@ void refreshPalette() {
 
 BufferWindow::BufferWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
-    close_ = iconButton(this, 5, 5, IconId::Corner);
+    close_ = iconButton(this, 5, 5, IconId::kCorner);
     close_->setAction(
         [](GuiObject*, void* self) {
             auto* bw = static_cast<BufferWindow*>(self);
             if (bw->panelStack()) bw->panelStack()->closePanel(bw);
         },
         this);
-    load_ = iconButton(this, 50, 5, IconId::DiskLoad);
+    load_ = iconButton(this, 50, 5, IconId::kDiskLoad);
     load_->setAction(call<&BufferWindow::loadPicture>, this);
-    save_ = iconButton(this, 82, 5, IconId::DiskSave);
+    save_ = iconButton(this, 82, 5, IconId::kDiskSave);
     save_->setAction(call<&BufferWindow::savePicture>, this);
-    quit_ = iconButton(this, 50, 37, IconId::Quit);
+    quit_ = iconButton(this, 50, 37, IconId::kQuit);
     quit_->setAction(quitRequestCommand, nullptr);
-    shell_ = iconButton(this, 82, 37, IconId::DosShell);
+    shell_ = iconButton(this, 82, 37, IconId::kDosShell);
     shell_->setAction(dosShellCommand, nullptr);
 
     add_ = textButton(this, 120, 0, "Add");
@@ -108,8 +108,8 @@ BufferWindow::BufferWindow(Screen* screen, PanelStack* panels)
         size_[f] = std::make_unique<IntegerEntry>(this, 481, y, 60, 16, 5, 1, 10, f);
         size_[f]->setLeftLabel(labels[f], 41);
         size_[f]->setMinimum(1);
-        up_[f] = std::make_unique<ArrowButton>(this, ArrowDirection::Up, 543, y + 1, 18, 14);
-        down_[f] = std::make_unique<ArrowButton>(this, ArrowDirection::Down, 561, y + 1, 18, 14);
+        up_[f] = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, 543, y + 1, 18, 14);
+        down_[f] = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, 561, y + 1, 18, 14);
         up_[f]->setAction(
             f == 0 ? +[](GuiObject*, void* s) { static_cast<BufferWindow*>(s)->stepSize(0, 1); }
                    : +[](GuiObject*, void* s) { static_cast<BufferWindow*>(s)->stepSize(1, 1); },
@@ -146,11 +146,11 @@ int BufferWindow::previewMode() {
 void BufferWindow::refreshBuffers() {
     if (!painter) return;
     if (listRefresh_) {
-        const int current = painter->current_buffer();
-        const int previous = painter->buffer_set().previous_index();
+        const int current = painter->currentBuffer();
+        const int previous = painter->bufferSet().previousIndex();
         list_->clear();
-        for (int i = 0; i < painter->buffer_count(); ++i) {
-            const char* name = painter->buffer_name(i);
+        for (int i = 0; i < painter->bufferCount(); ++i) {
+            const char* name = painter->bufferName(i);
             list_->appendEntry(name ? name : "", i == previous && i != current ? kPreviousPen : 1);
         }
         list_->select(current);
@@ -184,24 +184,24 @@ void BufferWindow::savePicture() {
 
 void BufferWindow::addBuffer() {
     if (!painter) return;
-    painter->add_buffer();
+    painter->addBuffer();
     refreshPalette();
 }
 
 void BufferWindow::addBrushBuffer() {
     if (!painter) return;
-    painter->add_buffer_from_brush();
+    painter->addBufferFromBrush();
     refreshPalette();
 }
 
 void BufferWindow::deleteBuffer() {
     if (!painter || !guiScreen) return;
-    if (painter->buffer_count() < 2) {
+    if (painter->bufferCount() < 2) {
         showFailure("Error, can't delete the only buffer!");
         return;
     }
     if (!nukeRequester_) {
-        static const GuiImage image = iconImage(IconId::Clear);
+        static const GuiImage image = iconImage(IconId::kClear);
         nukeRequester_ = std::make_unique<Requester>(guiScreen, 320, "TESSIL CORE REQUEST",
                                                      kNukeLines, kYesNo, &image);
         nukeRequester_->setCompletion(deleteAnswered, this);
@@ -211,13 +211,13 @@ void BufferWindow::deleteBuffer() {
 
 void BufferWindow::deleteAnswered(Requester* requester, void*) {
     if (requester->result() != 0 || !painter) return;
-    painter->delete_buffer();
+    painter->deleteBuffer();
     refreshPalette();
 }
 
 void BufferWindow::swapBuffers() {
     if (!painter) return;
-    painter->swap_buffer();
+    painter->swapBuffer();
     refreshBuffers();
     refreshPaletteKeepingList();
 }
@@ -226,7 +226,7 @@ void BufferWindow::chooseBuffer(int index) {
     if (!painter || index < 0) return;
     listRefresh_ = false;
     try {
-        painter->go_to_buffer(index);
+        painter->goToBuffer(index);
     } catch (...) {
         listRefresh_ = true;
         throw;
@@ -264,8 +264,8 @@ void BufferWindow::preview() {
     if (!painter || !guiScreen) return;
     const int mode = modes_->selectedIndex();
     if (mode >= 0) chosenPreviewMode = mode;
-    const DrawArea* area = painter->draw_buffer().view_area();
-    if (!area) area = painter->draw_buffer().working_area();
+    const DrawArea* area = painter->drawBuffer().viewArea();
+    if (!area) area = painter->drawBuffer().workingArea();
     if (area && painter->palette()) guiScreen->preview(*area, *painter->palette());
     guiScreen->redrawAll();
 }

@@ -20,14 +20,14 @@ constexpr int kPicture = kIconSize;
 // drawn from the mask of the brush the button makes.
 std::vector<uint8_t> brushPicture(BuiltinBrushWindow::Choice choice) {
     std::vector<uint8_t> pixels(kPicture * kPicture, 0);
-    std::unique_ptr<Brush> brush(choice.round ? BrushMaker::round_brush(choice.size)
-                                              : BrushMaker::square_brush(choice.size, choice.size));
+    std::unique_ptr<Brush> brush(choice.round ? BrushMaker::roundBrush(choice.size)
+                                              : BrushMaker::squareBrush(choice.size, choice.size));
     const DrawArea* mask = brush->mask();
     const int w = brush->width(), h = brush->height();
     const int x0 = (kPicture - w) / 2, y0 = (kPicture - h) / 2;
     for (int y = 0; y < h && y0 + y < kPicture; ++y)
         for (int x = 0; x < w && x0 + x < kPicture; ++x)
-            if (mask->get_pixel(x, y)) pixels[(y0 + y) * kPicture + x0 + x] = 1;
+            if (mask->getPixel(x, y)) pixels[(y0 + y) * kPicture + x0 + x] = 1;
     return pixels;
 }
 
@@ -36,7 +36,7 @@ std::vector<uint8_t> brushPicture(BuiltinBrushWindow::Choice choice) {
 BuiltinBrushWindow::BuiltinBrushWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     auto close = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& picture = icon(IconId::Brushes);
+    const Icon& picture = icon(IconId::kBrushes);
     close->setImage(picture.pixels, picture.width, picture.height);
     close->setAction(closeClicked, this);
     close_ = close.get();
@@ -55,7 +55,7 @@ BuiltinBrushWindow::BuiltinBrushWindow(Screen* screen, PanelStack* panels)
     for (int r = 1; r <= radii; ++r) brushButton({true, r});
     for (int i = 0; i < sides; ++i) brushButton({false, 2 * i + 1});
 
-    const Icon& blank = icon(IconId::Blank);
+    const Icon& blank = icon(IconId::kBlank);
     auto disabledButton = [&](int x) {
         Button* b = addButton(x);
         b->setImage(blank.pixels, blank.width, blank.height);
@@ -95,11 +95,11 @@ Button* BuiltinBrushWindow::squareButton(int side) const {
 void BuiltinBrushWindow::choose(Choice choice) {
     if (!painter || choice.size < 1) return;
     if (choice.round)
-        painter->round_brush(choice.size);
+        painter->roundBrush(choice.size);
     else
-        painter->square_brush(choice.size, choice.size);
-    painter->set_draw_mode(kModeColor);
-    painter->replace_off();
+        painter->squareBrush(choice.size, choice.size);
+    painter->setDrawMode(kModeColor);
+    painter->replaceOff();
     updateDrawModeWindow();
 }
 

@@ -48,7 +48,7 @@ bool loadCommandLinePicture(Painter& target, const char* name, char type) {
     }
     loader->setName(name);
     PictureSourceFor<PictureLoader> source(*loader);
-    return target.load_picture(source);
+    return target.loadPicture(source);
 }
 
 std::string pictureLoadProblem(const char* name, char type) {

@@ -64,7 +64,7 @@ public:
 DrawModeWindow::DrawModeWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     auto corner = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& picture = icon(IconId::Corner);
+    const Icon& picture = icon(IconId::kCorner);
     corner->setImage(picture.pixels, picture.width, picture.height);
     corner->setAction(closeClicked, this);
     corner_ = corner.get();
@@ -124,7 +124,7 @@ ToolButton* DrawModeWindow::modeButton(int mode) const {
 
 void DrawModeWindow::update() {
     if (!painter) return;
-    ToolButton* current = modeButton(painter->draw_mode());
+    ToolButton* current = modeButton(painter->drawMode());
     for (ToolButton* button : modes_)
         if (button != current && button->isSelected()) button->unselect();
     if (current && !current->isSelected()) current->select();
@@ -137,8 +137,8 @@ void DrawModeWindow::update() {
             button->deselect();
     };
     show(replace_, painter->replace() != 0);
-    show(brushWrap_, painter->fill_style() == kFillBrushWrap);
-    show(pattern_, painter->fill_style() == kFillPattern);
+    show(brushWrap_, painter->fillStyle() == kFillBrushWrap);
+    show(pattern_, painter->fillStyle() == kFillPattern);
 }
 
 void DrawModeWindow::refresh() {
@@ -147,15 +147,15 @@ void DrawModeWindow::refresh() {
 }
 
 void DrawModeWindow::modeChosen(GuiObject* object, void*) {
-    if (painter) painter->set_draw_mode(object->id());
+    if (painter) painter->setDrawMode(object->id());
 }
 
 void DrawModeWindow::replaceToggled(GuiObject* object, void*) {
     if (!painter) return;
     if (static_cast<ToggleButton*>(object)->isSelected())
-        painter->replace_on();
+        painter->replaceOn();
     else
-        painter->replace_off();
+        painter->replaceOff();
 }
 
 // BrushWrap and Pattern exclude each other: the fill style is one of them or
@@ -165,7 +165,7 @@ void DrawModeWindow::fillToggled(GuiObject* object, void* self) {
     if (!painter) return;
     auto* button = static_cast<ToggleButton*>(object);
     const int style = button == window->brushWrap_ ? kFillBrushWrap : kFillPattern;
-    painter->set_fill_style(button->isSelected() ? style : kFillPlain);
+    painter->setFillStyle(button->isSelected() ? style : kFillPlain);
     window->update();
 }
 

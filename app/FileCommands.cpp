@@ -54,7 +54,7 @@ void addExtension(PictureRequester& requester, PictureSaver& saver) {
 void pictureChosen(PictureRequester* requester, void*) {
     if (requester->result() != 1 || !painter) return;
     PictureSourceFor<PictureLoader> source(static_cast<LoadPictureRequester*>(requester)->chosen());
-    loaded(painter->load_picture(source), "Error loading!");
+    loaded(painter->loadPicture(source), "Error loading!");
 }
 
 void pictureSaveChosen(PictureRequester* requester, void*) {
@@ -62,13 +62,13 @@ void pictureSaveChosen(PictureRequester* requester, void*) {
     PictureSaver& saver = static_cast<SavePictureRequester*>(requester)->chosen();
     addExtension(*requester, saver);
     PictureSinkFor<PictureSaver> sink(saver);
-    loaded(painter->save_picture(sink), "Error saving!");
+    loaded(painter->savePicture(sink), "Error saving!");
 }
 
 void paletteChosen(PictureRequester* requester, void*) {
     if (requester->result() != 1 || !painter) return;
     PictureSourceFor<PictureLoader> source(static_cast<LoadPictureRequester*>(requester)->chosen());
-    loaded(painter->load_palette(source), "Error loading palette!");
+    loaded(painter->loadPalette(source), "Error loading palette!");
 }
 
 void paletteSaveChosen(PictureRequester* requester, void*) {
@@ -76,7 +76,7 @@ void paletteSaveChosen(PictureRequester* requester, void*) {
     PictureSaver& saver = static_cast<SavePictureRequester*>(requester)->chosen();
     addExtension(*requester, saver);
     PictureSinkFor<PictureSaver> sink(saver);
-    loaded(painter->save_palette(sink), "Error saving palette!");
+    loaded(painter->savePalette(sink), "Error saving palette!");
 }
 
 } // namespace

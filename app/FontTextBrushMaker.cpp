@@ -2,15 +2,15 @@
 
 #include "base/DrawArea.h"
 
-bool FontTextBrushMaker::load_font(const char* path) {
+bool FontTextBrushMaker::loadFont(const char* path) {
     return text_.loadFont(path);
 }
 
-bool FontTextBrushMaker::has_font() const {
+bool FontTextBrushMaker::hasFont() const {
     return text_.font() != nullptr;
 }
 
-void FontTextBrushMaker::set_text(const char* text) {
+void FontTextBrushMaker::setText(const char* text) {
     text_.setText(text);
 }
 

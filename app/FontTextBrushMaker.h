@@ -7,9 +7,9 @@
 // FONT file.
 class FontTextBrushMaker : public TextBrushMaker {
 public:
-    bool load_font(const char* path) override;
-    bool has_font() const override;
-    void set_text(const char* text) override;
+    bool loadFont(const char* path) override;
+    bool hasFont() const override;
+    void setText(const char* text) override;
     const char* text() const override;
     std::unique_ptr<DrawArea> render() const override;
 

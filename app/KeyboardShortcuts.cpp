@@ -29,14 +29,14 @@ const uint8_t* layoutTable() {
 
 // Brush handle to the other vertical edge (Alt+x) or horizontal edge (Alt+y).
 void handleToOtherEdge(bool vertical) {
-    int w = painter->brush_width(), h = painter->brush_height();
-    int x = painter->handle_x(), y = painter->handle_y();
+    int w = painter->brushWidth(), h = painter->brushHeight();
+    int x = painter->handleX(), y = painter->handleY();
     if (vertical) {
-        painter->set_handle_x(x == 0 ? w - 1 : 0);
-        if (y != 0 && y != h - 1) painter->set_handle_y(0);
+        painter->setHandleX(x == 0 ? w - 1 : 0);
+        if (y != 0 && y != h - 1) painter->setHandleY(0);
     } else {
-        painter->set_handle_y(y == 0 ? h - 1 : 0);
-        if (x != 0 && x != w - 1) painter->set_handle_x(0);
+        painter->setHandleY(y == 0 ? h - 1 : 0);
+        if (x != 0 && x != w - 1) painter->setHandleX(0);
     }
 }
 
@@ -47,12 +47,12 @@ void brushButton() {
         return;
     }
     static bool areaState = false;
-    ToolKind kind = painter->tool_kind();
-    if (kind == ToolKind::BrushRectangle || kind == ToolKind::BrushArea) areaState = !areaState;
+    ToolKind kind = painter->toolKind();
+    if (kind == ToolKind::kBrushRectangle || kind == ToolKind::kBrushArea) areaState = !areaState;
     if (areaState)
-        painter->select_brush_area();
+        painter->selectBrushArea();
     else
-        painter->select_brush_rectangle();
+        painter->selectBrushRectangle();
 }
 
 // A tool chosen by key, shown on its toolbox button.
@@ -64,18 +64,18 @@ void rectangleKey(int state) {
     if (toolbox)
         toolbox->showRectangle(state);
     else if (state == 0)
-        painter->select_rectangle();
+        painter->selectRectangle();
     else
-        painter->select_filled_rectangle();
+        painter->selectFilledRectangle();
 }
 
 void circleKey(int state) {
     if (toolbox)
         toolbox->showCircle(state);
     else if (state == 0)
-        painter->select_circle();
+        painter->selectCircle();
     else
-        painter->select_filled_circle();
+        painter->selectFilledCircle();
 }
 
 // The next or previous foreground colour, through the palette window so that
@@ -83,9 +83,9 @@ void circleKey(int state) {
 void stepForeground(int step) {
     const int colour = (painter->fg() + step) % 256;
     if (paletteWindow) {
-        paletteWindow->select_colours(colour, -1);
+        paletteWindow->selectColours(colour, -1);
     } else {
-        painter->set_fg(colour);
+        painter->setFg(colour);
         if (toolbox) toolbox->selectColours(colour, -1);
     }
 }
@@ -157,28 +157,28 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         }
         break;
     case ',':
-        painter->select_pick_color();
+        painter->selectPickColor();
         break;
     case '-':
         zoom(false);
         break;
     case '.':
-        painter->round_brush(1);
-        painter->set_draw_mode(kModeColor);
-        painter->replace_off();
+        painter->roundBrush(1);
+        painter->setDrawMode(kModeColor);
+        painter->replaceOff();
         updateDrawModeWindow();
         break;
     case '1':
         if (animationWindow)
             animationWindow->previousFrame();
         else
-            painter->previous_frame();
+            painter->previousFrame();
         break;
     case '2':
         if (animationWindow)
             animationWindow->nextFrame();
         else
-            painter->next_frame();
+            painter->nextFrame();
         break;
     case '8':
         if (alt) stepForeground(255);
@@ -192,16 +192,16 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         zoom(true);
         break;
     case 'B':
-        painter->restore_brush();
+        painter->restoreBrush();
         break;
     case 'E':
         circleKey(1);
         break;
     case 'H':
-        painter->scale_brush(8192, 8192);
+        painter->scaleBrush(8192, 8192);
         break;
     case 'O':
-        painter->trim_brush();
+        painter->trimBrush();
         break;
     case 'R':
         rectangleKey(1);
@@ -211,33 +211,33 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         refreshPalette();
         break;
     case 'X':
-        painter->scale_brush(scale, 4096);
+        painter->scaleBrush(scale, 4096);
         break;
     case 'Y':
-        painter->scale_brush(4096, scale);
+        painter->scaleBrush(4096, scale);
         break;
     case 'b':
         brushButton();
         break;
     case 'd':
-        painter->select_freehand();
+        painter->selectFreehand();
         showTool(&Toolbox::freehandButton, 0);
         break;
     case 'e':
         circleKey(0);
         break;
     case 'f':
-        painter->select_flood_fill();
+        painter->selectFloodFill();
         showTool(&Toolbox::floodFillButton, 0);
         break;
     case 'h':
-        painter->scale_brush(2048, 2048);
+        painter->scaleBrush(2048, 2048);
         break;
     case 'j':
         if (bufferWindow) {
             bufferWindow->swapBuffers();
         } else {
-            painter->swap_buffer();
+            painter->swapBuffer();
             refreshPalette();
         }
         break;
@@ -254,7 +254,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         if (view) view->scrollLeft();
         break;
     case 'o':
-        painter->outline_brush();
+        painter->outlineBrush();
         break;
     case 'p':
         if (panelStack && paletteWindow) panelStack->showPanel(paletteWindow);
@@ -263,7 +263,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         rectangleKey(0);
         break;
     case 's':
-        painter->select_connected_draw();
+        painter->selectConnectedDraw();
         showTool(&Toolbox::freehandButton, 1);
         break;
     case 'u':
@@ -271,23 +271,23 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         refreshPalette();
         break;
     case 'v':
-        painter->select_line();
+        painter->selectLine();
         showTool(&Toolbox::lineButton, 0);
         break;
     case 'x':
         if (alt)
             handleToOtherEdge(true);
         else
-            painter->scale_brush(-4096, 4096);
+            painter->scaleBrush(-4096, 4096);
         break;
     case 'y':
         if (alt)
             handleToOtherEdge(false);
         else
-            painter->scale_brush(4096, -4096);
+            painter->scaleBrush(4096, -4096);
         break;
     case 'z':
-        painter->rotate_brush_90();
+        painter->rotateBrush90();
         break;
     default:
         break;
@@ -311,11 +311,11 @@ void functionKey(uint8_t scanCode) {
     }
     for (const ModeKey& k : kModes) {
         if (k.code != scanCode) continue;
-        painter->set_draw_mode(k.mode);
+        painter->setDrawMode(k.mode);
         if (k.replace)
-            painter->replace_on();
+            painter->replaceOn();
         else
-            painter->replace_off();
+            painter->replaceOff();
         updateDrawModeWindow();
         return;
     }

@@ -47,62 +47,62 @@ enum Command : intptr_t {
 
 
 void drawMode(int mode) {
-    painter->set_draw_mode(mode);
+    painter->setDrawMode(mode);
 }
 
 void painterCommand(GuiObject*, void* data) {
     if (!painter) return;
     switch (static_cast<Command>(reinterpret_cast<intptr_t>(data))) {
     case kRestore:
-        painter->restore_brush();
+        painter->restoreBrush();
         break;
     case kDoubleX:
-        painter->scale_brush(8192, 4096);
+        painter->scaleBrush(8192, 4096);
         break;
     case kDoubleY:
-        painter->scale_brush(4096, 8192);
+        painter->scaleBrush(4096, 8192);
         break;
     case kDoubleXY:
-        painter->scale_brush(8192, 8192);
+        painter->scaleBrush(8192, 8192);
         break;
     case kHalfX:
-        painter->scale_brush(2048, 4096);
+        painter->scaleBrush(2048, 4096);
         break;
     case kHalfY:
-        painter->scale_brush(4096, 2048);
+        painter->scaleBrush(4096, 2048);
         break;
     case kHalfXY:
-        painter->scale_brush(2048, 2048);
+        painter->scaleBrush(2048, 2048);
         break;
     case kFlipX:
-        painter->scale_brush(-4096, 4096);
+        painter->scaleBrush(-4096, 4096);
         break;
     case kFlipY:
-        painter->scale_brush(4096, -4096);
+        painter->scaleBrush(4096, -4096);
         break;
     case kRotate90:
-        painter->rotate_brush_90();
+        painter->rotateBrush90();
         break;
     case kOutline:
-        painter->outline_brush();
+        painter->outlineBrush();
         break;
     case kTrim:
-        painter->trim_brush();
+        painter->trimBrush();
         break;
     case kHandleCentre:
-        painter->set_handle_position(HandlePosition::Center);
+        painter->setHandlePosition(HandlePosition::kCenter);
         break;
     case kHandleTopLeft:
-        painter->set_handle_position(HandlePosition::TopLeft);
+        painter->setHandlePosition(HandlePosition::kTopLeft);
         break;
     case kHandleTopRight:
-        painter->set_handle_position(HandlePosition::TopRight);
+        painter->setHandlePosition(HandlePosition::kTopRight);
         break;
     case kHandleBottomLeft:
-        painter->set_handle_position(HandlePosition::BottomLeft);
+        painter->setHandlePosition(HandlePosition::kBottomLeft);
         break;
     case kHandleBottomRight:
-        painter->set_handle_position(HandlePosition::BottomRight);
+        painter->setHandlePosition(HandlePosition::kBottomRight);
         break;
     // The frame commands go through the animation window, which shows the frame and asks
     // before deleting.
@@ -110,25 +110,25 @@ void painterCommand(GuiObject*, void* data) {
         if (animationWindow)
             animationWindow->nextFrame();
         else
-            painter->next_frame();
+            painter->nextFrame();
         break;
     case kPreviousFrame:
         if (animationWindow)
             animationWindow->previousFrame();
         else
-            painter->previous_frame();
+            painter->previousFrame();
         break;
     case kAddFrame:
         if (animationWindow)
             animationWindow->addFrame();
         else
-            painter->add_frame();
+            painter->addFrame();
         break;
     case kDeleteFrame:
         if (animationWindow)
             animationWindow->deleteFrame();
         else
-            painter->delete_frame();
+            painter->deleteFrame();
         break;
     case kTechMatte:
         drawMode(kModeMatte);
@@ -153,9 +153,9 @@ void painterCommand(GuiObject*, void* data) {
         break;
     case kTechReplace:
         if (painter->replace())
-            painter->replace_off();
+            painter->replaceOff();
         else
-            painter->replace_on();
+            painter->replaceOn();
         break;
     }
     updateDrawModeWindow();

@@ -52,27 +52,27 @@ PaletteWindow::PaletteWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     const int w = screen->width();
 
-    close_ = iconButton(this, 5, IconId::Corner);
+    close_ = iconButton(this, 5, IconId::kCorner);
     close_->setAction(
         [](GuiObject*, void* self) {
             auto* pw = static_cast<PaletteWindow*>(self);
             if (pw->panelStack()) pw->panelStack()->closePanel(pw);
         },
         this);
-    load_ = iconButton(this, 50, IconId::DiskLoad);
+    load_ = iconButton(this, 50, IconId::kDiskLoad);
     load_->setAction(call<&PaletteWindow::loadPalette>, this);
-    save_ = iconButton(this, 82, IconId::DiskSave);
+    save_ = iconButton(this, 82, IconId::kDiskSave);
     save_->setAction(call<&PaletteWindow::savePalette>, this);
 
     const int cellWidth = std::max(w * 18 / 800, 1);
     grid_ = std::make_unique<ColorGrid>(this, 120, 5, cellWidth, 10, 0, kGridColumns, kGridRows);
     grid_->setAction(call<&PaletteWindow::gridPicked>, this);
     const int arrowX = kGridColumns * cellWidth + 124;
-    scrollUp_ = std::make_unique<ArrowButton>(this, ArrowDirection::Up, arrowX, 10, 18, 14);
-    scrollUp_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_up(); },
+    scrollUp_ = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, arrowX, 10, 18, 14);
+    scrollUp_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scrollUp(); },
                          grid_.get());
-    scrollDown_ = std::make_unique<ArrowButton>(this, ArrowDirection::Down, arrowX, 25, 18, 14);
-    scrollDown_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_down(); },
+    scrollDown_ = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, arrowX, 25, 18, 14);
+    scrollDown_->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scrollDown(); },
                            grid_.get());
 
     for (int c = 0; c < 3; ++c) {
@@ -123,7 +123,7 @@ PaletteWindow::PaletteWindow(Screen* screen, PanelStack* panels)
     remapSwap_->setAction(call<&PaletteWindow::pressRemapSwap>, this);
 
     addRedrawHook(drawTexts, this);
-    refresh_components();
+    refreshComponents();
 }
 
 PaletteWindow::~PaletteWindow() {
@@ -149,13 +149,13 @@ void PaletteWindow::drawInfo() {
     WindowRec* w = windowRec();
     const int right = width() - 10; // 790 on an 800-pixel screen
     windowRectangle(w, windowSystem().pens[1], right - 69, 4, right + 1, 44);
-    windowFilledRect(w, grid_->selection_start(), right - 68, 5, right, 43);
+    windowFilledRect(w, grid_->selectionStart(), right - 68, 5, right, 43);
     char number[16];
     std::snprintf(number, sizeof number, "%d", currentFg());
     windowText(w, 500, 87, 40, 0, 1, kTextLeft, number);
 }
 
-void PaletteWindow::refresh_components() {
+void PaletteWindow::refreshComponents() {
     if (!painter) return;
     const int values[3] = {painter->red(), painter->green(), painter->blue()};
     for (int c = 0; c < 3; ++c) {
@@ -177,18 +177,18 @@ void PaletteWindow::setComponentLevel(int component, int level) {
     if (fields_[component]->value() != level) fields_[component]->setValue(level);
     const int value = level * 65536 / kLevels;
     if (component == 0)
-        painter->set_red(value);
+        painter->setRed(value);
     else if (component == 1)
-        painter->set_green(value);
+        painter->setGreen(value);
     else
-        painter->set_blue(value);
+        painter->setBlue(value);
     paletteEdited();
 }
 
-void PaletteWindow::select_colours(int start, int end) {
+void PaletteWindow::selectColours(int start, int end) {
     if (!painter) return;
     start = std::clamp(start, 0, 255);
-    painter->set_fg(start);
+    painter->setFg(start);
     bool paletteChanged = false;
     // Pending operations, each against start, in a fixed order.
     if (spreadFrom_ != -1) {
@@ -197,46 +197,46 @@ void PaletteWindow::select_colours(int start, int end) {
         paletteChanged = true;
     }
     if (copyFrom_ != -1) {
-        painter->copy_colour(copyFrom_, start);
+        painter->copyColour(copyFrom_, start);
         copyFrom_ = -1;
         paletteChanged = true;
     }
     if (swapWith_ != -1) {
-        painter->exchange_entries(swapWith_, start);
+        painter->exchangeEntries(swapWith_, start);
         swapWith_ = -1;
         paletteChanged = true;
     }
     if (remapCopyFrom_ != -1) {
-        painter->replace_colour(remapCopyFrom_, start);
+        painter->replaceColour(remapCopyFrom_, start);
         remapCopyFrom_ = -1;
     }
     if (remapSwapWith_ != -1) {
-        painter->exchange_colours(remapSwapWith_, start);
+        painter->exchangeColours(remapSwapWith_, start);
         remapSwapWith_ = -1;
     }
     if (paletteChanged) paletteEdited();
     grid_->scrollToShow(start);
-    grid_->set_selection(start);
-    if (end != -1) grid_->set_selection_end(std::clamp(end, 0, 255));
-    refresh_components();
-    if (partnerGrid_ && (partnerGrid_->selection_start() != grid_->selection_start() ||
-                         partnerGrid_->selection_end() != grid_->selection_end())) {
-        partnerGrid_->scrollToShow(grid_->selection_start());
-        partnerGrid_->set_selection(grid_->selection_start());
-        partnerGrid_->set_selection_end(grid_->selection_end());
+    grid_->setSelection(start);
+    if (end != -1) grid_->setSelectionEnd(std::clamp(end, 0, 255));
+    refreshComponents();
+    if (partnerGrid_ && (partnerGrid_->selectionStart() != grid_->selectionStart() ||
+                         partnerGrid_->selectionEnd() != grid_->selectionEnd())) {
+        partnerGrid_->scrollToShow(grid_->selectionStart());
+        partnerGrid_->setSelection(grid_->selectionStart());
+        partnerGrid_->setSelectionEnd(grid_->selectionEnd());
     }
 }
 
-void PaletteWindow::set_background(int k) {
+void PaletteWindow::setBackground(int k) {
     if (!painter) return;
-    painter->set_bg(k);
-    grid_->set_marked(k);
-    if (partnerGrid_) partnerGrid_->set_marked(k);
+    painter->setBg(k);
+    grid_->setMarked(k);
+    if (partnerGrid_) partnerGrid_->setMarked(k);
 }
 
 void PaletteWindow::gridPicked() {
-    select_colours(grid_->selection_start(), grid_->selection_end());
-    set_background(grid_->marked());
+    selectColours(grid_->selectionStart(), grid_->selectionEnd());
+    setBackground(grid_->marked());
 }
 
 void PaletteWindow::paletteEdited() {

@@ -27,12 +27,12 @@ public:
 
     // The sliders, number fields, swatch and colour number from the painter's
     // foreground colour.
-    void refresh_components();
+    void refreshComponents();
     // Makes start the foreground colour, carries out the pending operations
     // against it, and shows start..end selected (end -1: start alone).
-    void select_colours(int start, int end);
+    void selectColours(int start, int end);
     // The painter's background colour, marked in the grid.
-    void set_background(int k);
+    void setBackground(int k);
 
     // The operations of the buttons; each waits for the next pick.
     void pressCopy() { copyFrom_ = currentFg(); }

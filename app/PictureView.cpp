@@ -60,12 +60,12 @@ PictureView::PictureView(Screen* screen, PanelStack* panels)
 PictureView::~PictureView() = default;
 
 int PictureView::viewAreaWidth() const {
-    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     return area ? area->Width() : 0;
 }
 
 int PictureView::viewAreaHeight() const {
-    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     return area ? area->Height() : 0;
 }
 
@@ -126,7 +126,7 @@ void PictureView::refreshRows(int y0, int y1) {
     copyBand(std::clamp(right, 0, w), top, w, v);
     copyBand(colLeft, top, colRight, std::clamp(offsetY_, top, v));
     copyBand(colLeft, std::clamp(bottom, top, v), colRight, v);
-    DisplayedDrawArea* area = painter ? painter->draw_buffer().view_area() : nullptr;
+    DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     if (area && area->Width() > 0 && area->Height() > 0)
         paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height(), top, v);
 }
@@ -141,12 +141,12 @@ void PictureView::noteColours(int oldFg, int oldBg) {
 void PictureView::updateColourDisplays() {
     if (fgChanged_) {
         if (toolbox) toolbox->selectColours(painter->fg(), -1);
-        if (paletteWindow) paletteWindow->select_colours(painter->fg(), -1);
+        if (paletteWindow) paletteWindow->selectColours(painter->fg(), -1);
         fgChanged_ = false;
     }
     if (bgChanged_) {
         if (toolbox) toolbox->showBackground(painter->bg());
-        if (paletteWindow) paletteWindow->set_background(painter->bg());
+        if (paletteWindow) paletteWindow->setBackground(painter->bg());
         bgChanged_ = false;
     }
 }
@@ -154,8 +154,8 @@ void PictureView::updateColourDisplays() {
 // After a one-shot tool the painter went back to freehand drawing.
 void PictureView::toolFinished(int finished) {
     if (!finished) return;
-    painter->set_draw_mode(kModeMatte);
-    painter->replace_off();
+    painter->setDrawMode(kModeMatte);
+    painter->replaceOff();
     updateDrawModeWindow();
     if (toolbox) toolbox->showTool(toolbox->freehandButton(), 0);
 }
@@ -168,10 +168,10 @@ void PictureView::buttonDown(int x, int y, int button) {
     int finished = 0;
     if (button == 1) {
         buttonHeld_ = 1;
-        finished = painter->left_down(pictureX(x), pictureY(y));
+        finished = painter->leftDown(pictureX(x), pictureY(y));
     } else if (button == 2) {
         buttonHeld_ = 2;
-        finished = painter->right_down(pictureX(x), pictureY(y));
+        finished = painter->rightDown(pictureX(x), pictureY(y));
     }
     pressX_ = x;
     pressY_ = y;
@@ -185,7 +185,7 @@ void PictureView::buttonUp(int x, int y, int) {
     pointerX_ = x;
     pointerY_ = y;
     buttonHeld_ = 0;
-    int finished = painter->up_or_move(pictureX(x), pictureY(y));
+    int finished = painter->upOrMove(pictureX(x), pictureY(y));
     noteColours(fg, bg);
     updateColourDisplays();
     toolFinished(finished);
@@ -201,11 +201,11 @@ void PictureView::pointerMoved(int x, int y) {
     int finished = 0;
     bool atPress = x == pressX_ && y == pressY_;
     if (buttonHeld_ == 1) {
-        if (!atPress) finished = painter->left_down(px, py);
+        if (!atPress) finished = painter->leftDown(px, py);
     } else if (buttonHeld_ == 2) {
-        if (!atPress) finished = painter->right_down(px, py);
+        if (!atPress) finished = painter->rightDown(px, py);
     } else {
-        finished = painter->up_or_move(px, py);
+        finished = painter->upOrMove(px, py);
         noteColours(fg, bg);
         updateColourDisplays();
         toolFinished(finished);
@@ -240,7 +240,7 @@ void PictureView::key(int qualifier, int prefix, int scanCode) {
 // ---- Display
 
 // The view area keeps its own pixels: the memory is then freed with the area.
-bool PictureView::provide_pixels(int, int, uint8_t*&, int&) {
+bool PictureView::providePixels(int, int, uint8_t*&, int&) {
     return false;
 }
 
@@ -256,7 +256,7 @@ void PictureView::fillMagnified(int x, int y, int colour) {
     windowRefreshRect(&rec_, x0, y0, x1 - x0, y1 - y0);
 }
 
-void PictureView::pixel_changed(int x, int y, int colour) {
+void PictureView::pixelChanged(int x, int y, int colour) {
     if (!open_ || !rec_.bitmap) return;
     fillMagnified(x, y, colour);
 }
@@ -300,25 +300,25 @@ void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int 
     windowRefreshRect(&rec_, tx0, ty0, cols, ty1 - ty0);
 }
 
-void PictureView::area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+void PictureView::areaChanged(const uint8_t* pixels, int pitch, int x, int y, int width,
                                int height) {
     if (!open_ || !rec_.bitmap || !pixels) return;
     paintArea(pixels, pitch, x, y, width, height);
 }
 
-void PictureView::begin_update() {
+void PictureView::beginUpdate() {
     if (beginCount_++ == 0) windowSystem().mouse.hideForDrawing(0, 0, rec_.width, rec_.height);
 }
 
-void PictureView::end_update() {
+void PictureView::endUpdate() {
     --beginCount_;
     TY_ASSERT_TEXT(beginCount_ >= 0, "_begindraw>=0", "drawing");
     if (beginCount_ == 0) windowSystem().mouse.showAfterDrawing();
 }
 
-void PictureView::buffer_activated() {}
+void PictureView::bufferActivated() {}
 
-void PictureView::palette_changed(const Palette& palette, int first, int count) {
+void PictureView::paletteChanged(const Palette& palette, int first, int count) {
     if (application) application->setPaletteEntries(palette, first, count);
 }
 

@@ -44,14 +44,14 @@ public:
     void key(int qualifier, int prefix, int scanCode) override;
 
     // Display of the view area, then the buffer's notifications.
-    bool provide_pixels(int width, int height, uint8_t*& pixels, int& pitch) override;
-    void pixel_changed(int x, int y, int colour) override;
-    void area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+    bool providePixels(int width, int height, uint8_t*& pixels, int& pitch) override;
+    void pixelChanged(int x, int y, int colour) override;
+    void areaChanged(const uint8_t* pixels, int pitch, int x, int y, int width,
                       int height) override;
-    void begin_update() override;
-    void end_update() override;
-    void buffer_activated() override;
-    void palette_changed(const Palette& palette, int first, int count) override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    void bufferActivated() override;
+    void paletteChanged(const Palette& palette, int first, int count) override;
 
     // Offsets are the screen position of picture pixel (0, 0). With redraw the
     // view is refreshed and the tool hears of the pointer's new picture position.

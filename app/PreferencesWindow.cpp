@@ -47,7 +47,7 @@ PreferencesWindow::PreferencesWindow(Screen* screen, PanelStack* panels)
     const PreferencesRecord& prefs = preferences ? preferences->current() : defaults;
 
     close_ = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& corner = icon(IconId::Corner);
+    const Icon& corner = icon(IconId::kCorner);
     close_->setImage(corner.pixels, corner.width, corner.height);
     close_->setAction(
         [](GuiObject*, void* self) {

@@ -31,7 +31,7 @@ RangeEditor::RangeEditor(Screen* screen, PanelStack* panels, const ColorGrid* se
     const int w = screen->width();
 
     close_ = std::make_unique<Button>(this, 5, 5, 30, 30);
-    const Icon& corner = icon(IconId::Corner);
+    const Icon& corner = icon(IconId::kCorner);
     close_->setImage(corner.pixels, corner.width, corner.height);
     close_->setAction(
         [](GuiObject*, void* self) {
@@ -42,30 +42,30 @@ RangeEditor::RangeEditor(Screen* screen, PanelStack* panels, const ColorGrid* se
 
     const int cells = std::clamp(w * 43 / 800, 1, ColorRange::kSlots);
     strip_ = std::make_unique<RangeStrip>(this, 50, 5, kCellWidth, kCellHeight, 0, cells,
-                                          painter ? &painter->current_range() : nullptr);
+                                          painter ? &painter->currentRange() : nullptr);
     strip_->setAction(call<&RangeEditor::stripPressed>, this);
     scroller_ = std::make_unique<Scroller>(this, 50, 39, cells * kCellWidth, 16, 32, 16,
                                            ColorRange::kSlots - cells + 1, 1, 0, 0);
     scroller_->setAction(
         [](GuiObject* o, void* self) {
-            static_cast<RangeEditor*>(self)->strip()->set_first(
+            static_cast<RangeEditor*>(self)->strip()->setFirst(
                 static_cast<Scroller*>(o)->horizontalPosition());
         },
         this);
 
     const int arrowX = w * 710 / 800;
-    up_ = std::make_unique<ArrowButton>(this, ArrowDirection::Up, arrowX, 5, 18, 14);
+    up_ = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, arrowX, 5, 18, 14);
     up_->setAction(
         [](GuiObject*, void* self) {
             auto* re = static_cast<RangeEditor*>(self);
-            re->chooseRange(painter ? painter->range_number() + 1 : 0);
+            re->chooseRange(painter ? painter->rangeNumber() + 1 : 0);
         },
         this);
-    down_ = std::make_unique<ArrowButton>(this, ArrowDirection::Down, arrowX, 20, 18, 14);
+    down_ = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, arrowX, 20, 18, 14);
     down_->setAction(
         [](GuiObject*, void* self) {
             auto* re = static_cast<RangeEditor*>(self);
-            re->chooseRange(painter ? painter->range_number() - 1 : 0);
+            re->chooseRange(painter ? painter->rangeNumber() - 1 : 0);
         },
         this);
     number_ = std::make_unique<IntegerEntry>(this, w * 738 / 800, 5, 40, 16, 3, 1, 10);
@@ -86,33 +86,33 @@ RangeEditor::RangeEditor(Screen* screen, PanelStack* panels, const ColorGrid* se
 
 RangeEditor::~RangeEditor() = default;
 
-void RangeEditor::refresh_range() {
+void RangeEditor::refreshRange() {
     if (!painter) return;
-    number_->setValue(painter->range_number() + 1);
-    strip_->set_range(&painter->current_range());
+    number_->setValue(painter->rangeNumber() + 1);
+    strip_->setRange(&painter->currentRange());
 }
 
 void RangeEditor::redraw() {
-    if (painter) strip_->set_range(&painter->current_range());
+    if (painter) strip_->setRange(&painter->currentRange());
     ToolWindow::redraw();
 }
 
 void RangeEditor::chooseRange(int n) {
     if (n > kRanges - 1) n = 0;
     if (n < 0) n = kRanges - 1;
-    if (painter) painter->select_range(n);
-    refresh_range();
+    if (painter) painter->selectRange(n);
+    refreshRange();
 }
 
 void RangeEditor::flip() {
     if (!painter) return;
-    painter->current_range().flip();
+    painter->currentRange().flip();
     strip_->redrawStrip();
 }
 
 void RangeEditor::clear() {
     if (!painter) return;
-    painter->current_range().clear();
+    painter->currentRange().clear();
     strip_->redrawStrip();
 }
 
@@ -120,13 +120,13 @@ void RangeEditor::stripPressed() {
     if (!painter) return;
     const int s = strip_->pressedSlot();
     if (s < 0 || s >= ColorRange::kSlots) return;
-    ColorRange& range = painter->current_range();
-    strip_->set_range(&range);
+    ColorRange& range = painter->currentRange();
+    strip_->setRange(&range);
     if (range.slot(s) == -1) {
-        const int start = selection_ ? selection_->selection_start() : painter->fg();
-        const int end = selection_ ? selection_->selection_end() : painter->fg();
+        const int start = selection_ ? selection_->selectionStart() : painter->fg();
+        const int end = selection_ ? selection_->selectionEnd() : painter->fg();
         range.set_run(s, start, end);
     } else {
-        range.set_slot(s, -1);
+        range.setSlot(s, -1);
     }
 }

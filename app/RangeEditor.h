@@ -24,7 +24,7 @@ public:
     ~RangeEditor() override;
 
     // The number field and the strip from the painter's current range.
-    void refresh_range();
+    void refreshRange();
     // Chooses range n (0..15; one past either end wraps round).
     void chooseRange(int n);
     void flip();

@@ -40,10 +40,10 @@ struct HandleButton {
     TempBrushWindow::HandlePlace place;
 };
 constexpr HandleButton kHandleButtons[] = {
-    {459, 5, TempBrushWindow::HandlePlace::TopLeft},
-    {476, 5, TempBrushWindow::HandlePlace::TopRight},
-    {459, 22, TempBrushWindow::HandlePlace::BottomLeft},
-    {476, 22, TempBrushWindow::HandlePlace::BottomRight},
+    {459, 5, TempBrushWindow::HandlePlace::kTopLeft},
+    {476, 5, TempBrushWindow::HandlePlace::kTopRight},
+    {459, 22, TempBrushWindow::HandlePlace::kBottomLeft},
+    {476, 22, TempBrushWindow::HandlePlace::kBottomRight},
 };
 
 // A 9 x 9 square with the handle's corner marked: pen 1 frame, pen 2 inside,
@@ -55,10 +55,10 @@ std::vector<uint8_t> cornerPicture(TempBrushWindow::HandlePlace place) {
         pixels[i] = pixels[(n - 1) * n + i] = 1;
         pixels[i * n] = pixels[i * n + n - 1] = 1;
     }
-    const bool right = place == TempBrushWindow::HandlePlace::TopRight ||
-                       place == TempBrushWindow::HandlePlace::BottomRight;
-    const bool bottom = place == TempBrushWindow::HandlePlace::BottomLeft ||
-                        place == TempBrushWindow::HandlePlace::BottomRight;
+    const bool right = place == TempBrushWindow::HandlePlace::kTopRight ||
+                       place == TempBrushWindow::HandlePlace::kBottomRight;
+    const bool bottom = place == TempBrushWindow::HandlePlace::kBottomLeft ||
+                        place == TempBrushWindow::HandlePlace::kBottomRight;
     const int x0 = right ? n - 3 : 0, y0 = bottom ? n - 3 : 0;
     for (int y = y0; y < y0 + 3; ++y)
         for (int x = x0; x < x0 + 3; ++x) pixels[y * n + x] = 1;
@@ -70,11 +70,11 @@ std::vector<uint8_t> cornerPicture(TempBrushWindow::HandlePlace place) {
 TempBrushWindow::TempBrushWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
     close_ = addButton(5, 5, 30, 30);
-    const Icon& closePicture = icon(IconId::Close);
+    const Icon& closePicture = icon(IconId::kClose);
     close_->setImage(closePicture.pixels, closePicture.width, closePicture.height);
     close_->setAction(closeClicked, this);
 
-    const Icon& blank = icon(IconId::Blank);
+    const Icon& blank = icon(IconId::kBlank);
     for (int x : {50, 82}) {
         Button* b = addButton(x, 5, 30, 30);
         b->setImage(blank.pixels, blank.width, blank.height);
@@ -97,7 +97,7 @@ TempBrushWindow::TempBrushWindow(Screen* screen, PanelStack* panels)
     Button* centre = addButton(447, 39, 60, 15);
     centre->setLabel("Center");
     centre->setAction(handleClicked,
-                      reinterpret_cast<void*>(static_cast<intptr_t>(HandlePlace::Centre)));
+                      reinterpret_cast<void*>(static_cast<intptr_t>(HandlePlace::kCentre)));
     Button* adjust = addButton(447, 56, 60, 15);
     adjust->setLabel("Adjust");
     adjust->disable();
@@ -134,8 +134,8 @@ void TempBrushWindow::squeeze(const DrawArea& image, const DrawArea* mask, int b
     for (int v = 0; v < size; ++v) {
         for (int u = 0; u < size; ++u) {
             const int x = w * u / size, y = h * v / size;
-            const bool laid = !mask || mask->get_pixel(x, y) > 0;
-            out[v * size + u] = static_cast<uint8_t>(laid ? image.get_pixel(x, y) : background);
+            const bool laid = !mask || mask->getPixel(x, y) > 0;
+            out[v * size + u] = static_cast<uint8_t>(laid ? image.getPixel(x, y) : background);
         }
     }
 }
@@ -149,38 +149,38 @@ void TempBrushWindow::redraw() {
 void TempBrushWindow::redrawSlot(int slot) {
     if (slot < 0 || slot >= kSlots) return;
     if (painter)
-        slots_[slot]->showBrush(painter->stored_brush(slot), painter->stored_brush_mask(slot));
+        slots_[slot]->showBrush(painter->storedBrush(slot), painter->storedBrushMask(slot));
     else
         slots_[slot]->showBrush(nullptr, nullptr);
 }
 
 void TempBrushWindow::exchange(int slot) {
     if (!painter || slot < 0 || slot >= kSlots) return;
-    painter->exchange_brush(slot);
+    painter->exchangeBrush(slot);
     redrawSlot(slot);
 }
 
 // Through the brush maker's rule, like the Brush menu's handle items.
 void TempBrushWindow::setHandle(HandlePlace place) {
     if (!painter) return;
-    HandlePosition position = HandlePosition::Center;
+    HandlePosition position = HandlePosition::kCenter;
     switch (place) {
-    case HandlePlace::TopLeft:
-        position = HandlePosition::TopLeft;
+    case HandlePlace::kTopLeft:
+        position = HandlePosition::kTopLeft;
         break;
-    case HandlePlace::TopRight:
-        position = HandlePosition::TopRight;
+    case HandlePlace::kTopRight:
+        position = HandlePosition::kTopRight;
         break;
-    case HandlePlace::BottomLeft:
-        position = HandlePosition::BottomLeft;
+    case HandlePlace::kBottomLeft:
+        position = HandlePosition::kBottomLeft;
         break;
-    case HandlePlace::BottomRight:
-        position = HandlePosition::BottomRight;
+    case HandlePlace::kBottomRight:
+        position = HandlePosition::kBottomRight;
         break;
-    case HandlePlace::Centre:
+    case HandlePlace::kCentre:
         break;
     }
-    painter->set_handle_position(position);
+    painter->setHandlePosition(position);
 }
 
 void TempBrushWindow::slotClicked(GuiObject* object, void* self) {

@@ -35,7 +35,7 @@ public:
     Button* closeButton() const { return close_; }
 
     // The handle places, as the buttons and the Brush menu set them.
-    enum class HandlePlace { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
+    enum class HandlePlace { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kCentre };
     static void setHandle(HandlePlace place);
 
     // The brush image squeezed into size x size: pixel (u, v) takes the image's

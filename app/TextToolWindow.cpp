@@ -41,14 +41,14 @@ std::unique_ptr<Button> iconButton(TextToolWindow* w, int x, IconId id) {
 
 TextToolWindow::TextToolWindow(Screen* screen, PanelStack* panels)
     : ToolWindow(screen, panels, kHeight, nullptr, false, 0, 0) {
-    close_ = iconButton(this, 5, IconId::Corner);
+    close_ = iconButton(this, 5, IconId::kCorner);
     close_->setAction(
         [](GuiObject*, void* self) {
             auto* w = static_cast<TextToolWindow*>(self);
             if (w->panelStack()) w->panelStack()->closePanel(w);
         },
         this);
-    load_ = iconButton(this, 50, IconId::DiskLoad);
+    load_ = iconButton(this, 50, IconId::kDiskLoad);
     load_->setAction(call<&TextToolWindow::loadFont>, this);
 
     text_ = std::make_unique<TextEntry>(this, 122, 5, 300, 16, kTextLimit, kStartText, 0);
@@ -63,10 +63,10 @@ TextToolWindow::TextToolWindow(Screen* screen, PanelStack* panels)
         kRequesterSize, kRequesterSize, "Load Font");
     // The shipped fonts first; the requester keeps its directory afterwards.
     const std::string fonts = platform::assetDirectory(programDirectory());
-    if (!fonts.empty()) fontRequester_->fileRequester().set_path((fonts + "fonts/").c_str());
-    fontRequester_->set_pattern("*.fnt");
+    if (!fonts.empty()) fontRequester_->fileRequester().setPath((fonts + "fonts/").c_str());
+    fontRequester_->setPattern("*.fnt");
 
-    if (painter) painter->set_text(kStartText);
+    if (painter) painter->setText(kStartText);
 }
 
 TextToolWindow::~TextToolWindow() = default;
@@ -83,7 +83,7 @@ void TextToolWindow::fontChosen(FileRequesterWindow* requester, void* self) {
 
 bool TextToolWindow::useFont(const char* path) {
     if (!painter) return false;
-    if (!painter->load_font(path)) {
+    if (!painter->loadFont(path)) {
         showError(loadError_, kLoadErrorLines);
         return false;
     }
@@ -93,13 +93,13 @@ bool TextToolWindow::useFont(const char* path) {
 
 void TextToolWindow::textEntered() {
     if (!painter) return;
-    painter->set_text(text_->text());
+    painter->setText(text_->text());
     makeSteps();
 }
 
 void TextToolWindow::make() {
     if (!painter) return;
-    if (!painter->has_font()) {
+    if (!painter->hasFont()) {
         showError(noFont_, kNoFontLines);
         return;
     }
@@ -107,9 +107,9 @@ void TextToolWindow::make() {
 }
 
 void TextToolWindow::makeSteps() {
-    painter->make_text_brush();
-    painter->set_draw_mode(kModeColor);
-    painter->replace_off();
+    painter->makeTextBrush();
+    painter->setDrawMode(kModeColor);
+    painter->replaceOff();
     updateDrawModeWindow();
 }
 

@@ -50,28 +50,28 @@ Toolbox::Toolbox(Screen* screen, PanelStack* panels)
     grid_->setAction(gridPicked, this);
     gadgets_.push_back(std::move(grid));
     const int arrowX = cellWidth * kGridColumns + 32;
-    auto up = std::make_unique<ArrowButton>(this, ArrowDirection::Up, arrowX, 6, 18, 14);
-    up->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_up(); }, grid_);
+    auto up = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, arrowX, 6, 18, 14);
+    up->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scrollUp(); }, grid_);
     up_ = up.get();
     gadgets_.push_back(std::move(up));
-    auto down = std::make_unique<ArrowButton>(this, ArrowDirection::Down, arrowX, 21, 18, 14);
-    down->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scroll_down(); },
+    auto down = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, arrowX, 21, 18, 14);
+    down->setAction([](GuiObject*, void* g) { static_cast<ColorGrid*>(g)->scrollDown(); },
                     grid_);
     down_ = down.get();
     gadgets_.push_back(std::move(down));
 
     addButton(5, 10, kNoIcon, 21, 22)->disable();
 
-    about_ = addButton(w - 108, 70, static_cast<int>(IconId::About), 104, 29);
+    about_ = addButton(w - 108, 70, static_cast<int>(IconId::kAbout), 104, 29);
     about_->setAction([](GuiObject*, void*) { showAbout(); }, nullptr);
-    solo_ = addButton(w - 35, 5, static_cast<int>(IconId::Solo));
+    solo_ = addButton(w - 35, 5, static_cast<int>(IconId::kSolo));
     solo_->setAction(
         [](GuiObject*, void*) {
             if (::panelStack) ::panelStack->toggleSolo();
         },
         nullptr);
 
-    clear_ = addButton(5, 38, static_cast<int>(IconId::Clear));
+    clear_ = addButton(5, 38, static_cast<int>(IconId::kClear));
     clear_->setAction(
         [](GuiObject*, void*) {
             if (!painter) return;
@@ -86,32 +86,32 @@ Toolbox::Toolbox(Screen* screen, PanelStack* panels)
         openerButtons_[static_cast<int>(which)] = b;
         b->disable();
     };
-    opener(Opener::Buffers, 37, 38, IconId::Buffers);
-    opener(Opener::Animation, 5, 70, IconId::Animation);
-    opener(Opener::Text, 333, 38, IconId::Text);
-    opener(Opener::Preferences, 433, 38, IconId::Preferences);
-    opener(Opener::Help, 433, 70, IconId::Help);
+    opener(Opener::kBuffers, 37, 38, IconId::kBuffers);
+    opener(Opener::kAnimation, 5, 70, IconId::kAnimation);
+    opener(Opener::kText, 333, 38, IconId::kText);
+    opener(Opener::kPreferences, 433, 38, IconId::kPreferences);
+    opener(Opener::kHelp, 433, 70, IconId::kHelp);
 
-    palette_ = addButton(73, 38, static_cast<int>(IconId::Palette));
+    palette_ = addButton(73, 38, static_cast<int>(IconId::kPalette));
     palette_->setAction([](GuiObject*, void*) { showPanelOf(paletteWindow); }, nullptr);
-    range_ = addButton(73, 70, static_cast<int>(IconId::Range));
+    range_ = addButton(73, 70, static_cast<int>(IconId::kRange));
     range_->setAction(
         [](GuiObject*, void*) {
             if (application) showPanelOf(application->rangeEditor());
         },
         nullptr);
-    brushTransform_ = addButton(397, 38, static_cast<int>(IconId::BrushTransform));
+    brushTransform_ = addButton(397, 38, static_cast<int>(IconId::kBrushTransform));
     brushTransform_->setAction(
         [](GuiObject*, void*) {
             if (application) showPanelOf(application->brushTransformPanel());
         },
         nullptr);
-    drawMode_ = addButton(205, 70, static_cast<int>(IconId::DrawMode));
+    drawMode_ = addButton(205, 70, static_cast<int>(IconId::kDrawMode));
     drawMode_->setAction([](GuiObject*, void*) { showPanelOf(drawModeWindow); }, nullptr);
-    brushes_ = addButton(237, 70, static_cast<int>(IconId::Brushes));
+    brushes_ = addButton(237, 70, static_cast<int>(IconId::kBrushes));
     brushes_->setAction([](GuiObject*, void*) { showPanelOf(builtinBrushWindow); }, nullptr);
 
-    undo_ = addButton(465, 38, static_cast<int>(IconId::Undo));
+    undo_ = addButton(465, 38, static_cast<int>(IconId::kUndo));
     undo_->enableRightClick();
     undo_->setAction(
         [](GuiObject* object, void*) {
@@ -129,15 +129,15 @@ Toolbox::Toolbox(Screen* screen, PanelStack* panels)
     group_ = group.get();
     gadgets_.push_back(std::move(group));
     auto pic = [](IconId i) { return static_cast<int>(i); };
-    freehand_ = addTool(109, 38, kFreehandId, {pic(IconId::Freehand), pic(IconId::Connected), pic(IconId::FilledArea)});
+    freehand_ = addTool(109, 38, kFreehandId, {pic(IconId::kFreehand), pic(IconId::kConnected), pic(IconId::kFilledArea)});
     // Only the line tool exists: further states would show a tool that is not in force.
-    line_ = addTool(141, 38, kLineId, {pic(IconId::Line)});
-    curve_ = addTool(173, 38, kCurveId, {pic(IconId::Curve)});
-    rectangle_ = addTool(205, 38, kRectangleId, {pic(IconId::Rectangle), pic(IconId::FilledRectangle)});
-    circle_ = addTool(237, 38, kCircleId, {pic(IconId::Circle), pic(IconId::FilledCircle)});
+    line_ = addTool(141, 38, kLineId, {pic(IconId::kLine)});
+    curve_ = addTool(173, 38, kCurveId, {pic(IconId::kCurve)});
+    rectangle_ = addTool(205, 38, kRectangleId, {pic(IconId::kRectangle), pic(IconId::kFilledRectangle)});
+    circle_ = addTool(237, 38, kCircleId, {pic(IconId::kCircle), pic(IconId::kFilledCircle)});
     addTool(269, 38, -1, {})->disable();
-    floodFill_ = addTool(301, 38, kFloodId, {pic(IconId::FloodFill)});
-    brush_ = addTool(365, 38, kBrushId, {pic(IconId::BrushRectangle), pic(IconId::BrushArea)});
+    floodFill_ = addTool(301, 38, kFloodId, {pic(IconId::kFloodFill)});
+    brush_ = addTool(365, 38, kBrushId, {pic(IconId::kBrushRectangle), pic(IconId::kBrushArea)});
     for (int x : {109, 141, 173}) addTool(x, 70, -1, {})->disable();
     freehand_->select();
 
@@ -199,7 +199,7 @@ void Toolbox::setPanel(Opener which, Window* window) {
 
 void Toolbox::openerClicked(GuiObject* object, void* self) {
     auto* box = static_cast<Toolbox*>(self);
-    for (int i = 0; i < static_cast<int>(Opener::Count); ++i)
+    for (int i = 0; i < static_cast<int>(Opener::kCount); ++i)
         if (box->openerButtons_[i] == object && box->openers_[i]) box->openers_[i]();
 }
 
@@ -207,31 +207,31 @@ void Toolbox::openerClicked(GuiObject* object, void* self) {
 
 void Toolbox::gridPicked(GuiObject*, void* self) {
     auto* box = static_cast<Toolbox*>(self);
-    const int start = box->grid_->selection_start(), end = box->grid_->selection_end();
+    const int start = box->grid_->selectionStart(), end = box->grid_->selectionEnd();
     const int marked = box->grid_->marked();
     if (painter) {
-        painter->set_fg(start);
-        painter->set_bg(marked);
+        painter->setFg(start);
+        painter->setBg(marked);
     }
     if (paletteWindow) {
-        paletteWindow->select_colours(start, end);
-        paletteWindow->set_background(marked);
+        paletteWindow->selectColours(start, end);
+        paletteWindow->setBackground(marked);
     }
 }
 
 void Toolbox::selectColours(int start, int end) {
     grid_->scrollToShow(start);
-    grid_->set_selection(start);
-    if (end != -1) grid_->set_selection_end(end);
+    grid_->setSelection(start);
+    if (end != -1) grid_->setSelectionEnd(end);
 }
 
 void Toolbox::showBackground(int colour) {
-    grid_->set_marked(colour);
+    grid_->setMarked(colour);
 }
 
 void Toolbox::readSelection(int* start, int* end) const {
-    if (start) *start = grid_->selection_start();
-    if (end) *end = grid_->selection_end();
+    if (start) *start = grid_->selectionStart();
+    if (end) *end = grid_->selectionEnd();
 }
 
 // ---- Tools
@@ -246,18 +246,18 @@ void Toolbox::showRectangle(int state) {
     showTool(rectangle_, state);
     if (!painter) return;
     if (state == 0)
-        painter->select_rectangle();
+        painter->selectRectangle();
     else
-        painter->select_filled_rectangle();
+        painter->selectFilledRectangle();
 }
 
 void Toolbox::showCircle(int state) {
     showTool(circle_, state);
     if (!painter) return;
     if (state == 0)
-        painter->select_circle();
+        painter->selectCircle();
     else
-        painter->select_filled_circle();
+        painter->selectFilledCircle();
 }
 
 void Toolbox::cycleBrushButton() {
@@ -266,9 +266,9 @@ void Toolbox::cycleBrushButton() {
     showTool(brush_, state);
     if (!painter) return;
     if (state == 0)
-        painter->select_brush_rectangle();
+        painter->selectBrushRectangle();
     else
-        painter->select_brush_area();
+        painter->selectBrushArea();
 }
 
 // A click on a tool button: the tool its state stands for. A right press on
@@ -280,40 +280,40 @@ void Toolbox::toolChosen(GuiObject* object, void*) {
     switch (button->id()) {
     case kFreehandId:
         if (state == 0)
-            painter->select_freehand();
+            painter->selectFreehand();
         else if (state == 1)
-            painter->select_connected_draw();
+            painter->selectConnectedDraw();
         else
-            painter->select_filled_area();
+            painter->selectFilledArea();
         break;
     case kLineId:
-        painter->select_line();
+        painter->selectLine();
         break;
     case kCurveId:
-        painter->select_curve();
+        painter->selectCurve();
         break;
     case kRectangleId:
         if (state == 0)
-            painter->select_rectangle();
+            painter->selectRectangle();
         else
-            painter->select_filled_rectangle();
+            painter->selectFilledRectangle();
         break;
     case kCircleId:
         if (state == 0)
-            painter->select_circle();
+            painter->selectCircle();
         else
-            painter->select_filled_circle();
+            painter->selectFilledCircle();
         break;
     case kFloodId:
-        painter->select_flood_fill();
+        painter->selectFloodFill();
         break;
     case kBrushId:
         if (button->lastClickWasRight()) {
             showPanelOf(tempBrushWindow);
         } else if (state == 0) {
-            painter->select_brush_rectangle();
+            painter->selectBrushRectangle();
         } else {
-            painter->select_brush_area();
+            painter->selectBrushArea();
         }
         break;
     default:

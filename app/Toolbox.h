@@ -25,7 +25,7 @@ public:
 
     // Buttons whose panels are made elsewhere; each does nothing (and shows
     // ghosted) until the application gives it an opener.
-    enum class Opener { Buffers, Animation, Text, Preferences, Help, Count };
+    enum class Opener { kBuffers, kAnimation, kText, kPreferences, kHelp, kCount };
 
     Toolbox(Screen* screen, PanelStack* panels);
     ~Toolbox() override;
@@ -119,8 +119,8 @@ private:
     Button* drawMode_ = nullptr;
     Button* brushes_ = nullptr;
     Button* brushTransform_ = nullptr;
-    Button* openerButtons_[static_cast<int>(Opener::Count)] = {};
-    std::function<void()> openers_[static_cast<int>(Opener::Count)];
+    Button* openerButtons_[static_cast<int>(Opener::kCount)] = {};
+    std::function<void()> openers_[static_cast<int>(Opener::kCount)];
     // Every gadget, in creation order (destroyed in reverse).
     std::vector<std::unique_ptr<GuiObject>> gadgets_;
 };

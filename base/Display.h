@@ -8,15 +8,15 @@ class Display {
 public:
     // May hand out width x height pixels of memory for the area to draw in,
     // with its row pitch; true when it did.
-    virtual bool provide_pixels(int width, int height, uint8_t*& pixels, int& pitch) = 0;
-    virtual void pixel_changed(int x, int y, int colour) = 0;
+    virtual bool providePixels(int width, int height, uint8_t*& pixels, int& pitch) = 0;
+    virtual void pixelChanged(int x, int y, int colour) = 0;
     // The rectangle (x, y, width, height) of the area whose pixels start at
     // pixels, rows pitch bytes apart, changed.
-    virtual void area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+    virtual void areaChanged(const uint8_t* pixels, int pitch, int x, int y, int width,
                               int height) = 0;
-    // Changes until the matching end_update come as one update.
-    virtual void begin_update() = 0;
-    virtual void end_update() = 0;
+    // Changes until the matching endUpdate come as one update.
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
 
     virtual ~Display() = default;
 };

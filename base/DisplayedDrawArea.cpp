@@ -28,11 +28,11 @@ DisplayedDrawArea::DisplayedDrawArea(const uint8_t* pixels, int width, int heigh
 
 DisplayedDrawArea::~DisplayedDrawArea() = default;
 
-void DisplayedDrawArea::set_display(Display* display) {
+void DisplayedDrawArea::setDisplay(Display* display) {
     display_ = display;
     uint8_t* memory = nullptr;
     int pitch = width_;
-    if (display_ && width_ > 0 && display_->provide_pixels(width_, height_, memory, pitch) &&
+    if (display_ && width_ > 0 && display_->providePixels(width_, height_, memory, pitch) &&
         memory) {
         pitch = std::max(pitch, width_);
         for (int y = 0; y < height_; ++y)
@@ -51,7 +51,7 @@ void DisplayedDrawArea::setUp(int width, int height) {
     if (width <= 0 || height <= 0) width = height = 0;
     uint8_t* memory = nullptr;
     int pitch = width;
-    if (display_ && display_->provide_pixels(width, height, memory, pitch) && memory) {
+    if (display_ && display_->providePixels(width, height, memory, pitch) && memory) {
         width_ = width;
         height_ = height;
         pixels_ = memory;
@@ -65,7 +65,7 @@ void DisplayedDrawArea::setUp(int width, int height) {
 
 void DisplayedDrawArea::areaChanged(int x, int y, int width, int height) {
     if (display_ && width > 0 && height > 0)
-        display_->area_changed(pixels_, stride_, x, y, width, height);
+        display_->areaChanged(pixels_, stride_, x, y, width, height);
 }
 
 void DisplayedDrawArea::fill(int colour) {
@@ -73,95 +73,95 @@ void DisplayedDrawArea::fill(int colour) {
     wholeChanged();
 }
 
-void DisplayedDrawArea::copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx,
+void DisplayedDrawArea::copyRegion(const DrawArea& src, int sx, int sy, int w, int h, int dx,
                                     int dy) {
-    DrawArea::copy_region(src, sx, sy, w, h, dx, dy);
+    DrawArea::copyRegion(src, sx, sy, w, h, dx, dy);
     int nw = clipSpan(sx, dx, w, src.Width(), width_);
     int nh = clipSpan(sy, dy, h, src.Height(), height_);
     if (nw >= 1 && nh >= 1) areaChanged(dx, dy, nw, nh);
 }
 
-void DisplayedDrawArea::copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy) {
-    copy_region(src, rect.x, rect.y, rect.width, rect.height, dx, dy);
+void DisplayedDrawArea::copyRect(const DrawArea& src, const Rect& rect, int dx, int dy) {
+    copyRegion(src, rect.x, rect.y, rect.width, rect.height, dx, dy);
 }
 
-void DisplayedDrawArea::scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx,
+void DisplayedDrawArea::scaledCopy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx,
                                     int dy, int dw, int dh) {
-    DrawArea::scaled_copy(src, sx, sy, sw, sh, dx, dy, dw, dh);
+    DrawArea::scaledCopy(src, sx, sy, sw, sh, dx, dy, dw, dh);
     changed(Rect{dx, dy, dw, dh});
 }
 
-void DisplayedDrawArea::masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy,
+void DisplayedDrawArea::maskedCopy(const DrawArea& src, const DrawArea& mask, int sx, int sy,
                                     int w, int h, int dx, int dy) {
-    DrawArea::masked_copy(src, mask, sx, sy, w, h, dx, dy);
+    DrawArea::maskedCopy(src, mask, sx, sy, w, h, dx, dy);
     int nw = clipSpan(sx, dx, w, std::min(src.Width(), mask.Width()), width_);
     int nh = clipSpan(sy, dy, h, std::min(src.Height(), mask.Height()), height_);
     if (nw >= 1 && nh >= 1) areaChanged(dx, dy, nw, nh);
 }
 
-void DisplayedDrawArea::set_pixel(int x, int y, int colour) {
-    DrawArea::set_pixel(x, y, colour);
-    if (display_ && inside(x, y)) display_->pixel_changed(x, y, *at(x, y));
+void DisplayedDrawArea::setPixel(int x, int y, int colour) {
+    DrawArea::setPixel(x, y, colour);
+    if (display_ && inside(x, y)) display_->pixelChanged(x, y, *at(x, y));
 }
 
-void DisplayedDrawArea::invert_pixel(int x, int y) {
-    DrawArea::invert_pixel(x, y);
-    if (display_ && inside(x, y)) display_->pixel_changed(x, y, *at(x, y));
+void DisplayedDrawArea::invertPixel(int x, int y) {
+    DrawArea::invertPixel(x, y);
+    if (display_ && inside(x, y)) display_->pixelChanged(x, y, *at(x, y));
 }
 
-void DisplayedDrawArea::put_unchecked(int x, int y, int colour) {
-    DrawArea::put_unchecked(x, y, colour);
-    if (display_) display_->pixel_changed(x, y, *at(x, y));
+void DisplayedDrawArea::putUnchecked(int x, int y, int colour) {
+    DrawArea::putUnchecked(x, y, colour);
+    if (display_) display_->pixelChanged(x, y, *at(x, y));
 }
 
-void DisplayedDrawArea::set_cursor(int x, int y) {
-    DrawArea::set_cursor(x, y);
+void DisplayedDrawArea::setCursor(int x, int y) {
+    DrawArea::setCursor(x, y);
     cursorX_ = x;
     cursorY_ = y;
 }
 
-void DisplayedDrawArea::write_cursor(int colour) {
-    DrawArea::write_cursor(colour);
-    if (display_) display_->pixel_changed(cursorX_, cursorY_, *cursor_);
-    DrawArea::cursor_right();
+void DisplayedDrawArea::writeCursor(int colour) {
+    DrawArea::writeCursor(colour);
+    if (display_) display_->pixelChanged(cursorX_, cursorY_, *cursor_);
+    DrawArea::cursorRight();
     ++cursorX_;
 }
 
-void DisplayedDrawArea::begin_changes() {
-    if (display_) display_->begin_update();
+void DisplayedDrawArea::beginChanges() {
+    if (display_) display_->beginUpdate();
 }
 
-void DisplayedDrawArea::end_changes() {
-    if (display_) display_->end_update();
+void DisplayedDrawArea::endChanges() {
+    if (display_) display_->endUpdate();
 }
 
-void DisplayedDrawArea::flip_x() {
-    DrawArea::flip_x();
+void DisplayedDrawArea::flipX() {
+    DrawArea::flipX();
     wholeChanged();
 }
 
-void DisplayedDrawArea::flip_y() {
-    DrawArea::flip_y();
+void DisplayedDrawArea::flipY() {
+    DrawArea::flipY();
     wholeChanged();
 }
 
-void DisplayedDrawArea::exchange_colours(int a, int b) {
-    DrawArea::exchange_colours(a, b);
+void DisplayedDrawArea::exchangeColours(int a, int b) {
+    DrawArea::exchangeColours(a, b);
     wholeChanged();
 }
 
-void DisplayedDrawArea::replace_colour(int a, int b) {
-    DrawArea::replace_colour(a, b);
+void DisplayedDrawArea::replaceColour(int a, int b) {
+    DrawArea::replaceColour(a, b);
     wholeChanged();
 }
 
-void DisplayedDrawArea::copy_except(const DrawArea& src, int colour) {
-    DrawArea::copy_except(src, colour);
+void DisplayedDrawArea::copyExcept(const DrawArea& src, int colour) {
+    DrawArea::copyExcept(src, colour);
     wholeChanged();
 }
 
-void DisplayedDrawArea::fill_where(const DrawArea& src, int colour) {
-    DrawArea::fill_where(src, colour);
+void DisplayedDrawArea::fillWhere(const DrawArea& src, int colour) {
+    DrawArea::fillWhere(src, colour);
     wholeChanged();
 }
 

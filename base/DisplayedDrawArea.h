@@ -19,30 +19,30 @@ public:
     Display* display() const { return display_; }
     // Shows the area on another display (or none): the pixels move into memory the new
     // display provides, when it offers some, and the whole area is reported to it.
-    void set_display(Display* display);
+    void setDisplay(Display* display);
 
     void fill(int colour) override;
-    void copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) override;
-    void copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy) override;
-    void scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
+    void copyRegion(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) override;
+    void copyRect(const DrawArea& src, const Rect& rect, int dx, int dy) override;
+    void scaledCopy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
                      int dh) override;
-    void masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w, int h,
+    void maskedCopy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w, int h,
                      int dx, int dy) override;
-    void set_pixel(int x, int y, int colour) override;
-    using DrawArea::set_pixel;
-    void invert_pixel(int x, int y) override;
-    void put_unchecked(int x, int y, int colour) override;
-    void set_cursor(int x, int y) override;
+    void setPixel(int x, int y, int colour) override;
+    using DrawArea::setPixel;
+    void invertPixel(int x, int y) override;
+    void putUnchecked(int x, int y, int colour) override;
+    void setCursor(int x, int y) override;
     // Writes at the cursor, reports it, then moves the cursor one pixel right.
-    void write_cursor(int colour) override;
-    void begin_changes() override;
-    void end_changes() override;
-    void flip_x() override;
-    void flip_y() override;
-    void exchange_colours(int a, int b) override;
-    void replace_colour(int a, int b) override;
-    void copy_except(const DrawArea& src, int colour) override;
-    void fill_where(const DrawArea& src, int colour) override;
+    void writeCursor(int colour) override;
+    void beginChanges() override;
+    void endChanges() override;
+    void flipX() override;
+    void flipY() override;
+    void exchangeColours(int a, int b) override;
+    void replaceColour(int a, int b) override;
+    void copyExcept(const DrawArea& src, int colour) override;
+    void fillWhere(const DrawArea& src, int colour) override;
     // Reports the rectangle, clipped to the area; nothing when that is empty.
     void changed(const Rect& rect) override;
 

@@ -148,7 +148,7 @@ void DrawArea::fill(int colour) {
     }
 }
 
-void DrawArea::copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) {
+void DrawArea::copyRegion(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) {
     int nw = clipSpan(sx, dx, w, src.Width(), width_);
     int nh = clipSpan(sy, dy, h, src.Height(), height_);
     if (nw < 1 || nh < 1) return;
@@ -167,11 +167,11 @@ void DrawArea::copy_region(const DrawArea& src, int sx, int sy, int w, int h, in
     }
 }
 
-void DrawArea::copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy) {
-    copy_region(src, rect.x, rect.y, rect.width, rect.height, dx, dy);
+void DrawArea::copyRect(const DrawArea& src, const Rect& rect, int dx, int dy) {
+    copyRegion(src, rect.x, rect.y, rect.width, rect.height, dx, dy);
 }
 
-void DrawArea::scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy,
+void DrawArea::scaledCopy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy,
                            int dw, int dh) {
     if (dw <= 0 || dh <= 0) return;
     const int srcWidth = src.Width();
@@ -218,7 +218,7 @@ void DrawArea::scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, 
     }
 }
 
-void DrawArea::masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w, int h,
+void DrawArea::maskedCopy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w, int h,
                            int dx, int dy) {
     // The mask is laid out like src; clipping against both keeps reads inside it.
     int nw = clipSpan(sx, dx, w, std::min(src.Width(), mask.Width()), width_);
@@ -250,63 +250,63 @@ int DrawArea::stride() const {
     return stride_;
 }
 
-void DrawArea::set_pixel(int x, int y, int colour) {
+void DrawArea::setPixel(int x, int y, int colour) {
     if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(colour);
 }
 
-void DrawArea::set_pixel(const Point& p, int colour) {
-    set_pixel(p.x, p.y, colour);
+void DrawArea::setPixel(const Point& p, int colour) {
+    setPixel(p.x, p.y, colour);
 }
 
-void DrawArea::invert_pixel(int x, int y) {
+void DrawArea::invertPixel(int x, int y) {
     if (inside(x, y)) *at(x, y) = static_cast<uint8_t>(~*at(x, y));
 }
 
-int DrawArea::get_pixel(int x, int y) const {
+int DrawArea::getPixel(int x, int y) const {
     return inside(x, y) ? *at(x, y) : -1;
 }
 
-int DrawArea::get_pixel(const Point& p) const {
-    return get_pixel(p.x, p.y);
+int DrawArea::getPixel(const Point& p) const {
+    return getPixel(p.x, p.y);
 }
 
-Rgb DrawArea::get_rgb(int x, int y) const {
-    Color c = get_colour(x, y);
+Rgb DrawArea::getRgb(int x, int y) const {
+    Color c = getColour(x, y);
     return Rgb{static_cast<uint8_t>(c.red() >> 8), static_cast<uint8_t>(c.green() >> 8),
                static_cast<uint8_t>(c.blue() >> 8)};
 }
 
-Color DrawArea::get_colour(int x, int y) const {
+Color DrawArea::getColour(int x, int y) const {
     if (!palette_ || !inside(x, y)) return Color();
     return palette_->colorAt(*at(x, y));
 }
 
-void DrawArea::put_unchecked(int x, int y, int colour) {
+void DrawArea::putUnchecked(int x, int y, int colour) {
     *at(x, y) = static_cast<uint8_t>(colour);
 }
-int DrawArea::get_unchecked(int x, int y) const {
+int DrawArea::getUnchecked(int x, int y) const {
     return *at(x, y);
 }
 
-void DrawArea::set_cursor(int x, int y) {
+void DrawArea::setCursor(int x, int y) {
     cursor_ = at(x, y);
 }
-void DrawArea::write_cursor(int colour) {
+void DrawArea::writeCursor(int colour) {
     *cursor_ = static_cast<uint8_t>(colour);
 }
-int DrawArea::read_cursor() const {
+int DrawArea::readCursor() const {
     return *cursor_;
 }
-void DrawArea::cursor_right() {
+void DrawArea::cursorRight() {
     ++cursor_;
 }
-void DrawArea::cursor_left() {
+void DrawArea::cursorLeft() {
     --cursor_;
 }
-void DrawArea::cursor_down() {
+void DrawArea::cursorDown() {
     cursor_ += stride_;
 }
-void DrawArea::cursor_up() {
+void DrawArea::cursorUp() {
     cursor_ -= stride_;
 }
 
@@ -321,19 +321,19 @@ Palette* DrawArea::palette() const {
     return palette_;
 }
 
-void DrawArea::begin_changes() {}
-void DrawArea::end_changes() {}
+void DrawArea::beginChanges() {}
+void DrawArea::endChanges() {}
 
-void DrawArea::flip_x() {
+void DrawArea::flipX() {
     for (int y = 0; y < height_; ++y) std::reverse(at(0, y), at(0, y) + width_);
 }
 
-void DrawArea::flip_y() {
+void DrawArea::flipY() {
     for (int y = 0; y < height_ / 2; ++y)
         std::swap_ranges(at(0, y), at(0, y) + width_, at(0, height_ - 1 - y));
 }
 
-void DrawArea::exchange_colours(int a, int b) {
+void DrawArea::exchangeColours(int a, int b) {
     if (a == b || !isPixelValue(a) || !isPixelValue(b)) return;
     for (int y = 0; y < height_; ++y) {
         uint8_t* p = at(0, y);
@@ -346,7 +346,7 @@ void DrawArea::exchange_colours(int a, int b) {
     }
 }
 
-void DrawArea::replace_colour(int a, int b) {
+void DrawArea::replaceColour(int a, int b) {
     if (!isPixelValue(a)) return;
     for (int y = 0; y < height_; ++y) {
         uint8_t* p = at(0, y);
@@ -355,13 +355,13 @@ void DrawArea::replace_colour(int a, int b) {
     }
 }
 
-void DrawArea::copy_except(const DrawArea& src, int colour) {
+void DrawArea::copyExcept(const DrawArea& src, int colour) {
     mergeSameSize(src, *this, [colour](uint8_t from, uint8_t& to) {
         if (from != colour) to = from;
     });
 }
 
-void DrawArea::fill_where(const DrawArea& src, int colour) {
+void DrawArea::fillWhere(const DrawArea& src, int colour) {
     mergeSameSize(src, *this, [colour](uint8_t from, uint8_t& to) {
         if (to == colour) to = from;
     });

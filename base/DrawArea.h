@@ -46,51 +46,51 @@ public:
     virtual ~DrawArea();
     virtual void fill(int colour);
     // Copies the w x h block at (sx, sy) of src to (dx, dy), clipped against both areas.
-    virtual void copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy);
-    virtual void copy_rect(const DrawArea& src, const Rect& rect, int dx, int dy);
+    virtual void copyRegion(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy);
+    virtual void copyRect(const DrawArea& src, const Rect& rect, int dx, int dy);
     // Nearest-neighbour scaling of the sw x sh block at (sx, sy) of src into the
     // dw x dh block at (dx, dy).
-    virtual void scaled_copy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy,
+    virtual void scaledCopy(const DrawArea& src, int sx, int sy, int sw, int sh, int dx, int dy,
                              int dw, int dh);
-    // copy_region, writing only where mask (laid out like src) is non-zero.
-    virtual void masked_copy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w,
+    // copyRegion, writing only where mask (laid out like src) is non-zero.
+    virtual void maskedCopy(const DrawArea& src, const DrawArea& mask, int sx, int sy, int w,
                              int h, int dx, int dy);
     virtual int Width() const;
     virtual int Height() const;
     virtual int stride() const;
-    virtual void set_pixel(int x, int y, int colour);
-    virtual void set_pixel(const Point& p, int colour);
-    virtual void invert_pixel(int x, int y);
+    virtual void setPixel(int x, int y, int colour);
+    virtual void setPixel(const Point& p, int colour);
+    virtual void invertPixel(int x, int y);
     // The pixel's value, or -1 outside the area.
-    virtual int get_pixel(int x, int y) const;
-    virtual int get_pixel(const Point& p) const;
+    virtual int getPixel(int x, int y) const;
+    virtual int getPixel(const Point& p) const;
     // The pixel's palette entry in 8 bits per component; black outside the area
     // or without a palette.
-    virtual Rgb get_rgb(int x, int y) const;
+    virtual Rgb getRgb(int x, int y) const;
     // The pixel's palette entry; black outside the area or without a palette.
-    virtual Color get_colour(int x, int y) const;
-    virtual void put_unchecked(int x, int y, int colour);
-    virtual int get_unchecked(int x, int y) const;
-    virtual void set_cursor(int x, int y);
-    virtual void write_cursor(int colour);
-    virtual int read_cursor() const;
-    virtual void cursor_right();
-    virtual void cursor_left();
-    virtual void cursor_down();
-    virtual void cursor_up();
+    virtual Color getColour(int x, int y) const;
+    virtual void putUnchecked(int x, int y, int colour);
+    virtual int getUnchecked(int x, int y) const;
+    virtual void setCursor(int x, int y);
+    virtual void writeCursor(int colour);
+    virtual int readCursor() const;
+    virtual void cursorRight();
+    virtual void cursorLeft();
+    virtual void cursorDown();
+    virtual void cursorUp();
     // Replaces the own palette by a copy of palette (none when null).
     virtual void set_palette(const Palette* palette);
     virtual Palette* palette() const;
-    virtual void begin_changes();
-    virtual void end_changes();
-    virtual void flip_x();
-    virtual void flip_y();
-    virtual void exchange_colours(int a, int b);
-    virtual void replace_colour(int a, int b);
+    virtual void beginChanges();
+    virtual void endChanges();
+    virtual void flipX();
+    virtual void flipY();
+    virtual void exchangeColours(int a, int b);
+    virtual void replaceColour(int a, int b);
     // Same-sized src only: copies every pixel of src whose value differs from colour.
-    virtual void copy_except(const DrawArea& src, int colour);
+    virtual void copyExcept(const DrawArea& src, int colour);
     // Same-sized src only: every pixel equal to colour takes src's pixel.
-    virtual void fill_where(const DrawArea& src, int colour);
+    virtual void fillWhere(const DrawArea& src, int colour);
     // The per-pixel write of the draw modes: a checked write that never notifies.
     // Not virtual, so that it inlines into the stamping loops.
     void plot(int x, int y, int colour) {

@@ -30,15 +30,15 @@ struct Rect {
     }
 
     // True when the (normalised) rectangle holds no pixel.
-    bool is_empty() const { return width <= 0 || height <= 0; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
     bool contains(int px, int py) const {
         return px >= x && px < x + width && py >= y && py < y + height;
     }
 
     // The smallest rectangle holding both (normalised) rectangles; an empty one adds nothing.
     Rect united(const Rect& other) const {
-        if (other.is_empty()) return *this;
-        if (is_empty()) return other;
+        if (other.isEmpty()) return *this;
+        if (isEmpty()) return other;
         int left = x < other.x ? x : other.x;
         int top = y < other.y ? y : other.y;
         int right = x + width > other.x + other.width ? x + width : other.x + other.width;

@@ -122,7 +122,7 @@ void Preferences::parse(const char* text, size_t length, PreferencesRecord& reco
         else if (key == "pattern:")
             readPatternRow(in, record);
         else if (key == "max_picture_pixels:")
-            in.number(record.max_picture_pixels);
+            in.number(record.maxPicturePixels);
         else
             std::printf("Unknown preferences chunk %s", key.c_str());
     }
@@ -158,13 +158,13 @@ bool Preferences::write(FILE* file, const PreferencesRecord& record) {
                      p[2] != 0, p[3] != 0, p[4] != 0, p[5] != 0, p[6] != 0, p[7] != 0);
     }
     // Written only when changed, so that files stay as older versions wrote them.
-    if (record.max_picture_pixels != PreferencesRecord::kDefaultMaxPicturePixels)
-        std::fprintf(file, "max_picture_pixels: %d\n", record.max_picture_pixels);
+    if (record.maxPicturePixels != PreferencesRecord::kDefaultMaxPicturePixels)
+        std::fprintf(file, "max_picture_pixels: %d\n", record.maxPicturePixels);
     return !std::ferror(file);
 }
 
 int Preferences::maxPicturePixels() const {
-    return current_.max_picture_pixels > 0 ? current_.max_picture_pixels
+    return current_.maxPicturePixels > 0 ? current_.maxPicturePixels
                                            : PreferencesRecord::kDefaultMaxPicturePixels;
 }
 

@@ -24,7 +24,7 @@ struct PreferencesRecord {
     std::array<std::array<uint8_t, 8>, 8> pattern; // [row][column], 0 or 1; the diagonal by default
     // The most pixels a loaded picture may have; larger files are refused before they are read.
     static constexpr int kDefaultMaxPicturePixels = 1 << 28;
-    int max_picture_pixels = kDefaultMaxPicturePixels;
+    int maxPicturePixels = kDefaultMaxPicturePixels;
 
     bool operator==(const PreferencesRecord& other) const = default;
 };

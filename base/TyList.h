@@ -122,7 +122,7 @@ public:
     const T& operator[](int i) const { return (*const_cast<TyList*>(this))[i]; }
 
     int size() const { return count_; }
-    bool is_empty() const { return count_ == 0; }
+    bool isEmpty() const { return count_ == 0; }
 
     // A new list with the elements for which pred(element) is true, in list order.
     template <typename Pred> TyList select(Pred pred) const {
@@ -250,8 +250,8 @@ public:
         return *this;
     }
 
-    bool is_valid() const { return current_ != nullptr; }
-    explicit operator bool() const { return is_valid(); }
+    bool isValid() const { return current_ != nullptr; }
+    explicit operator bool() const { return isValid(); }
 
     void reset() { current_ = list_->first_; }
 
@@ -355,8 +355,8 @@ public:
         return *this;
     }
 
-    bool is_valid() const { return current_ != nullptr; }
-    explicit operator bool() const { return is_valid(); }
+    bool isValid() const { return current_ != nullptr; }
+    explicit operator bool() const { return isValid(); }
 
 private:
     [[noreturn]] static void fail(const char* text) {
@@ -481,7 +481,7 @@ public:
 
     // The first element (from the head) holding the smallest value.
     T& min() {
-        if (this->is_empty()) fail("min() - empty list");
+        if (this->isEmpty()) fail("min() - empty list");
         Node* best = this->firstNode();
         for (Node* node = asNode(best->next); node; node = asNode(node->next))
             if (node->value < best->value) best = node;
@@ -491,7 +491,7 @@ public:
 
     // The first element (from the head) holding the largest value.
     T& max() {
-        if (this->is_empty()) fail("max() - empty list");
+        if (this->isEmpty()) fail("max() - empty list");
         Node* best = this->firstNode();
         for (Node* node = asNode(best->next); node; node = asNode(node->next))
             if (best->value < node->value) best = node;
@@ -576,7 +576,7 @@ template <typename T> class TyStack : public TyList<T> {
 public:
     void push(const T& value) { this->prepend(value); }
     T pop() {
-        if (this->is_empty()) {
+        if (this->isEmpty()) {
             std::fputs("TyStack: pop()", stderr);
             std::fputs(" - stack empty\n", stderr);
             std::fflush(stderr);

@@ -77,7 +77,7 @@ bool DirectoryList::scan() {
         if (!directory && !matches(pattern_, name)) continue;
         entries_.append(DirEntry{name, directory ? DirEntry::kDirectory : 0});
     }
-    if (entries_.is_empty()) return true;
+    if (entries_.isEmpty()) return true;
     entries_.sort();
     return false;
 }

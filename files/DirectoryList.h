@@ -26,8 +26,8 @@ public:
     // The current directory, made absolute; pattern "*.*".
     DirectoryList();
 
-    void set_path(const std::string& path) { path_ = path; }
-    void set_pattern(const std::string& pattern) { pattern_ = pattern; }
+    void setPath(const std::string& path) { path_ = path; }
+    void setPattern(const std::string& pattern) { pattern_ = pattern; }
     const std::string& path() const { return path_; }
     const std::string& pattern() const { return pattern_; }
     TySortableList<DirEntry>& entries() { return entries_; }

@@ -27,7 +27,7 @@ bool readAll(FILE* f, uint8_t* p, size_t n) {
 } // namespace
 
 void RawLoader::setPalettePosition(int position) {
-    palettePosition_ = std::clamp(position, int(RAW_NO_PALETTE), int(RAW_PALETTE_BEHIND));
+    palettePosition_ = std::clamp(position, int(kRawNoPalette), int(kRawPaletteBehind));
 }
 
 DrawArea* RawLoader::loadPicture(FILE* file) {
@@ -40,29 +40,29 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
             return nullptr;
         }
         const uint64_t pixelCount = uint64_t(width_) * uint64_t(height_);
-        const uint64_t need = pixelCount + (palettePosition_ != RAW_NO_PALETTE ? kPaletteBytes : 0);
+        const uint64_t need = pixelCount + (palettePosition_ != kRawNoPalette ? kPaletteBytes : 0);
         // Refuse sizes the file cannot hold before anything is allocated.
         const int64_t left = bytesLeft(file);
         if (left < 0 || uint64_t(left) < need) {
             setFailure("file too short: " + std::to_string(need) + " bytes needed for " +
                        std::to_string(width_) + "x" + std::to_string(height_) +
-                       (palettePosition_ != RAW_NO_PALETTE ? " and the palette" : ""));
+                       (palettePosition_ != kRawNoPalette ? " and the palette" : ""));
             return nullptr;
         }
 
         uint8_t paletteBytes[kPaletteBytes];
         std::unique_ptr<uint8_t[]> pixels(new uint8_t[pixelCount]);
-        if ((palettePosition_ == RAW_PALETTE_BEFORE &&
+        if ((palettePosition_ == kRawPaletteBefore &&
              !readAll(file, paletteBytes, kPaletteBytes)) ||
             !readAll(file, pixels.get(), pixelCount) ||
-            (palettePosition_ == RAW_PALETTE_BEHIND &&
+            (palettePosition_ == kRawPaletteBehind &&
              !readAll(file, paletteBytes, kPaletteBytes))) {
             setFailure("read error");
             return nullptr;
         }
 
         auto area = std::make_unique<DrawArea>(std::move(pixels), width_, height_);
-        if (palettePosition_ != RAW_NO_PALETTE) {
+        if (palettePosition_ != kRawNoPalette) {
             Palette palette(paletteBytes, 256, bitsPerGun_);
             area->set_palette(&palette);
         } else if (preferences) {

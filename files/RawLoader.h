@@ -3,7 +3,7 @@
 #include "files/PictureFile.h"
 
 // Where a raw file keeps its 768 palette bytes.
-enum RawPalettePosition { RAW_NO_PALETTE = 0, RAW_PALETTE_BEFORE = 1, RAW_PALETTE_BEHIND = 2 };
+enum RawPalettePosition { kRawNoPalette = 0, kRawPaletteBefore = 1, kRawPaletteBehind = 2 };
 
 // Loads headerless chunky pictures of a set size, with the palette before the
 // pixels, behind them or absent, at 6 or 8 bits per gun. Its palette load
@@ -31,6 +31,6 @@ public:
 private:
     int width_ = 320;
     int height_ = 200;
-    int palettePosition_ = RAW_PALETTE_BEFORE;
+    int palettePosition_ = kRawPaletteBefore;
     int bitsPerGun_ = 6;
 };

@@ -8,7 +8,7 @@
 #include <new>
 
 void RawSaver::setPalettePosition(int position) {
-    palettePosition_ = std::clamp(position, int(RAW_NO_PALETTE), int(RAW_PALETTE_BEHIND));
+    palettePosition_ = std::clamp(position, int(kRawNoPalette), int(kRawPaletteBehind));
 }
 
 bool RawSaver::savePicture(const DrawArea& area) {
@@ -25,7 +25,7 @@ bool RawSaver::savePicture(const DrawArea& area) {
         // Unlike a plain stream write, every write is checked, so that a short
         // one never replaces the previous file.
         bool ok = true;
-        if (palettePosition_ == RAW_PALETTE_BEFORE)
+        if (palettePosition_ == kRawPaletteBefore)
             ok = std::fwrite(paletteBytes, 1, 768, f) == 768;
         const int w = area.Width(), h = area.Height();
         const uint8_t* pixels = area.pixels();
@@ -37,7 +37,7 @@ bool RawSaver::savePicture(const DrawArea& area) {
                     ok = std::fwrite(pixels + size_t(y) * area.stride(), 1, w, f) == size_t(w);
             }
         }
-        if (palettePosition_ == RAW_PALETTE_BEHIND)
+        if (palettePosition_ == kRawPaletteBehind)
             ok = ok && std::fwrite(paletteBytes, 1, 768, f) == 768;
         if (!ok) file.noteError();
         if (ok && file.commit()) return true;

@@ -18,6 +18,6 @@ public:
     void setBitsPerGun(int bits) { bitsPerGun_ = bits == 8 ? 8 : 6; }
 
 private:
-    int palettePosition_ = RAW_PALETTE_BEFORE;
+    int palettePosition_ = kRawPaletteBefore;
     int bitsPerGun_ = 6;
 };

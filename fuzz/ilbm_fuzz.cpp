@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!image.pixels) return 0;
     DrawArea area(image.pixels, image.width, image.height);
-    volatile int last = area.get_pixel(image.width - 1, image.height - 1);
+    volatile int last = area.getPixel(image.width - 1, image.height - 1);
     (void)last;
 
     // Written as 8 planes, the picture keeps every index whatever depth it was read with.

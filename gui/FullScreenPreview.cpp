@@ -31,16 +31,16 @@ int Screen::readPreviewKey() {
         device_->pump();
         platform::InputEvent e;
         while (device_->nextEvent(e)) {
-            if (e.kind == platform::InputEvent::Kind::Quit) {
+            if (e.kind == platform::InputEvent::Kind::kQuit) {
                 quit();
                 return kNoMoreKeys;
             }
-            if (e.kind == platform::InputEvent::Kind::Close) {
+            if (e.kind == platform::InputEvent::Kind::kClose) {
                 // The preview ends; the request is answered back in the loop.
                 requestClose();
                 return kNoMoreKeys;
             }
-            if (e.kind != platform::InputEvent::Kind::ScanByte) continue;
+            if (e.kind != platform::InputEvent::Kind::kScanByte) continue;
             uint8_t b = e.byte;
             if (b == 0xE0 || b == 0xE1) {
                 extended = true;

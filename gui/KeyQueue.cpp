@@ -48,7 +48,7 @@ KeyQueue::KeyQueue() : layout_(layout0()) {}
 
 void KeyQueue::install(const uint8_t* layout) {
     leftShift = rightShift = ctrl = rightCtrl = alt = altGr = capsLock = false;
-    prefix_ = Prefix::None;
+    prefix_ = Prefix::kNone;
     secondE0_ = false;
     pauseCountdown_ = 0;
     count_ = 0;
@@ -82,14 +82,14 @@ bool KeyQueue::hasCharacter(uint8_t scan) const {
 void KeyQueue::handleByte(uint8_t code) {
     bool press = !(code & 0x80);
     switch (prefix_) {
-    case Prefix::E0:
+    case Prefix::kE0:
         if (secondE0_) {
             if (press) {
                 queue(0xE0);
                 queue(code);
             }
             secondE0_ = false;
-            prefix_ = Prefix::None;
+            prefix_ = Prefix::kNone;
             return;
         }
         if (code == 0x2A) return; // fake shift before Print Screen
@@ -103,25 +103,25 @@ void KeyQueue::handleByte(uint8_t code) {
             queue(0xE0);
             queue(code);
         }
-        prefix_ = Prefix::None;
+        prefix_ = Prefix::kNone;
         return;
-    case Prefix::E1:
+    case Prefix::kE1:
         if (--pauseCountdown_ == 0) {
             queue(0xE1);
             queue(0x1D);
-            prefix_ = Prefix::None;
+            prefix_ = Prefix::kNone;
         }
         return;
-    case Prefix::None:
+    case Prefix::kNone:
         break;
     }
     switch (code) {
     case 0xE0:
-        prefix_ = Prefix::E0;
+        prefix_ = Prefix::kE0;
         secondE0_ = false;
         return;
     case 0xE1:
-        prefix_ = Prefix::E1;
+        prefix_ = Prefix::kE1;
         pauseCountdown_ = 5;
         return;
     case 0x1D:

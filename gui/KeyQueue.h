@@ -44,13 +44,13 @@ public:
     bool alt = false, altGr = false, capsLock = false;
 
 private:
-    enum class Prefix { None, E0, E1 };
+    enum class Prefix { kNone, kE0, kE1 };
     void queue(uint8_t byte);
     bool hasCharacter(uint8_t scanCode) const;
 
     uint8_t buffer_[16] = {};
     int count_ = 0;
-    Prefix prefix_ = Prefix::None;
+    Prefix prefix_ = Prefix::kNone;
     bool secondE0_ = false;
     int pauseCountdown_ = 0;
     const uint8_t* layout_;

@@ -61,7 +61,7 @@ void WindowSystem::pumpInput() {
     while (device->nextEvent(e)) {
         ++activity;
         switch (e.kind) {
-        case platform::InputEvent::Kind::Pointer:
+        case platform::InputEvent::Kind::kPointer:
             if (mouse.installed()) {
                 mouse.callback(e.x, e.y, e.dx, e.dy, buttons_);
             } else {
@@ -69,7 +69,7 @@ void WindowSystem::pumpInput() {
                 mouse.rawY = e.y;
             }
             break;
-        case platform::InputEvent::Kind::Button: {
+        case platform::InputEvent::Kind::kButton: {
             int bit = 1 << e.button;
             int now = e.down ? (buttons_ | bit) : (buttons_ & ~bit);
             bool changed = now != buttons_;
@@ -78,13 +78,13 @@ void WindowSystem::pumpInput() {
             if (changed) return;
             break;
         }
-        case platform::InputEvent::Kind::ScanByte:
+        case platform::InputEvent::Kind::kScanByte:
             if (keys.installed()) keys.handleByte(e.byte);
             break;
-        case platform::InputEvent::Kind::Quit:
+        case platform::InputEvent::Kind::kQuit:
             if (owner) owner->quit();
             break;
-        case platform::InputEvent::Kind::Close:
+        case platform::InputEvent::Kind::kClose:
             if (owner) owner->requestClose();
             break;
         }

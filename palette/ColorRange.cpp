@@ -13,7 +13,7 @@ void ColorRange::clear() {
     last_ = 0;
 }
 
-void ColorRange::recompute_bounds() {
+void ColorRange::recomputeBounds() {
     first_ = kSlots - 1;
     last_ = 0;
     for (int i = 0; i < kSlots; i++) {
@@ -24,7 +24,7 @@ void ColorRange::recompute_bounds() {
     }
 }
 
-void ColorRange::set_slot(int i, int value) {
+void ColorRange::setSlot(int i, int value) {
     if (!valid(i)) return;
     slots_[i] = static_cast<int16_t>(value >= 0 && value <= 255 ? value : -1);
     first_ = std::min(first_, i);
@@ -48,7 +48,7 @@ void ColorRange::set_run(int i, int a, int b) {
 
 void ColorRange::flip() {
     for (int i = 0; i < kSlots / 2; i++) std::swap(slots_[i], slots_[kSlots - 1 - i]);
-    recompute_bounds();
+    recomputeBounds();
 }
 
 int ColorRange::find(int k) const {
@@ -76,7 +76,7 @@ int ColorRange::previous(int k) const {
     return k;
 }
 
-int ColorRange::next_wrapped(int k) const {
+int ColorRange::nextWrapped(int k) const {
     int i = find(k);
     if (i < 0) return k;
     for (int j = i + 1; j <= last_; j++) {
@@ -88,7 +88,7 @@ int ColorRange::next_wrapped(int k) const {
     return k;
 }
 
-int ColorRange::previous_wrapped(int k) const {
+int ColorRange::previousWrapped(int k) const {
     int i = find(k);
     if (i < 0) return k;
     for (int j = i - 1; j >= first_; j--) {
@@ -117,7 +117,7 @@ int ColorRange::position(int k) const {
     return -1;
 }
 
-int ColorRange::at_position(int n) const {
+int ColorRange::atPosition(int n) const {
     if (n < 0) n = 0;
     int lastColour = -1;
     for (int i = 0; i < kSlots; i++) {
@@ -129,7 +129,7 @@ int ColorRange::at_position(int n) const {
     return lastColour;
 }
 
-int ColorRange::closest_brightness(const Palette& palette, int value) const {
+int ColorRange::closestBrightness(const Palette& palette, int value) const {
     int best = -1;
     int64_t bestBrightness = -1000000;
     for (int i = first_; i <= last_; i++) {

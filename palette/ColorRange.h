@@ -15,7 +15,7 @@ public:
 
     void clear();
     // first := lowest filled slot (511 when none), last := highest filled slot (0 when none).
-    void recompute_bounds();
+    void recomputeBounds();
 
     int first() const { return first_; }
     int last() const { return last_; }
@@ -23,7 +23,7 @@ public:
     int slot(int i) const { return valid(i) ? slots_[i] : -1; }
     // Writes one slot and widens first..last to include it, even when value is -1.
     // A value outside 0..255 empties the slot.
-    void set_slot(int i, int value);
+    void setSlot(int i, int value);
     // Slots i, i+1, ... get the colours min(a,b) .. max(a,b); slots beyond 511 are not written.
     void set_run(int i, int a, int b);
     // Mirrors the slots end for end and recomputes the bounds.
@@ -36,8 +36,8 @@ public:
     int next(int k) const;
     int previous(int k) const;
     // As next and previous, but wrapping round from last to first (first to last).
-    int next_wrapped(int k) const;
-    int previous_wrapped(int k) const;
+    int nextWrapped(int k) const;
+    int previousWrapped(int k) const;
     // Value of the slot half way between the slots of k1 and k2 (-1 when that slot is empty);
     // k1 when either colour is missing.
     int middle(int k1, int k2) const;
@@ -45,9 +45,9 @@ public:
     int position(int k) const;
     // Colour of the filled slot at position n (n < 0 counts as 0), the last filled one when
     // there are fewer; -1 for an empty range.
-    int at_position(int n) const;
+    int atPosition(int n) const;
     // The range's colour whose brightness in palette is closest to value; -1 when empty.
-    int closest_brightness(const Palette& palette, int value) const;
+    int closestBrightness(const Palette& palette, int value) const;
 
     bool operator==(const ColorRange& other) const = default;
 

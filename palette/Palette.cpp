@@ -22,11 +22,11 @@ void Palette::setColor(int i, const Color& color) {
     if (valid(i)) entries_[i] = color;
 }
 
-void Palette::copy_entry(int from, int to) {
+void Palette::copyEntry(int from, int to) {
     if (valid(from) && valid(to)) entries_[to] = entries_[from];
 }
 
-void Palette::swap_entries(int a, int b) {
+void Palette::swapEntries(int a, int b) {
     if (valid(a) && valid(b)) std::swap(entries_[a], entries_[b]);
 }
 

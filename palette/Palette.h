@@ -20,8 +20,8 @@ public:
     Color colorAt(int i) const { return valid(i) ? entries_[i] : Color(); }
     void setColor(int i, const Color& color);
 
-    void copy_entry(int from, int to);
-    void swap_entries(int a, int b);
+    void copyEntry(int from, int to);
+    void swapEntries(int a, int b);
     // Fills the entries strictly between a and b with a linear blend of the two ends.
     void spread(int a, int b);
     // Index of the entry closest to color (the lowest index on ties), -1 when empty.

@@ -14,7 +14,7 @@ public:
     RangeSet(const RangeSet&) = delete;
     RangeSet& operator=(const RangeSet&) = delete;
 
-    int current_number() const { return current_; }
+    int currentNumber() const { return current_; }
     ColorRange& current() { return ranges_[current_]; }
     // Makes range n current, n clamped to 0..15, and tells the owner.
     void select(int n);

@@ -147,7 +147,7 @@ bool VideoDevice::nextEvent(InputEvent& event) {
 
 void VideoDevice::injectPointer(int x, int y) {
     InputEvent e;
-    e.kind = InputEvent::Kind::Pointer;
+    e.kind = InputEvent::Kind::kPointer;
     e.x = x;
     e.y = y;
     e.dx = x - pointerX_;
@@ -159,7 +159,7 @@ void VideoDevice::injectPointer(int x, int y) {
 
 void VideoDevice::injectButton(int button, bool down) {
     InputEvent e;
-    e.kind = InputEvent::Kind::Button;
+    e.kind = InputEvent::Kind::kButton;
     e.x = pointerX_;
     e.y = pointerY_;
     e.button = button;
@@ -169,20 +169,20 @@ void VideoDevice::injectButton(int button, bool down) {
 
 void VideoDevice::injectScanByte(uint8_t byte) {
     InputEvent e;
-    e.kind = InputEvent::Kind::ScanByte;
+    e.kind = InputEvent::Kind::kScanByte;
     e.byte = byte;
     queue(e);
 }
 
 void VideoDevice::injectQuit() {
     InputEvent e;
-    e.kind = InputEvent::Kind::Quit;
+    e.kind = InputEvent::Kind::kQuit;
     queue(e);
 }
 
 void VideoDevice::injectClose() {
     InputEvent e;
-    e.kind = InputEvent::Kind::Close;
+    e.kind = InputEvent::Kind::kClose;
     queue(e);
 }
 

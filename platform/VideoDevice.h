@@ -14,8 +14,8 @@ namespace platform {
 // it (set-1 scan codes, E0h/E1h prefixes), a request to end the program at once
 // (a termination signal), or the window's close button.
 struct InputEvent {
-    enum class Kind : uint8_t { Pointer, Button, ScanByte, Quit, Close };
-    Kind kind = Kind::Pointer;
+    enum class Kind : uint8_t { kPointer, kButton, kScanByte, kQuit, kClose };
+    Kind kind = Kind::kPointer;
     int x = 0, y = 0;   // Pointer and Button: position
     int dx = 0, dy = 0; // Pointer: motion
     int button = 0;     // Button: 0 left, 1 right

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         palette[3 * p + 1] = PenTable::kDefaultColours[p].green;
         palette[3 * p + 2] = PenTable::kDefaultColours[p].blue;
     }
-    const Icon& pen = icon(IconId::Freehand);
+    const Icon& pen = icon(IconId::kFreehand);
     // The button's own background (pen 0 around the art) fills the square.
     std::vector<uint8_t> pixels(kSize * kSize, pen.pixels[0]);
     int x0 = (kSize - pen.width * kScale) / 2, y0 = (kSize - pen.height * kScale) / 2;

@@ -70,9 +70,9 @@ bool parseInt(const std::string& text, int& out) {
 }
 
 int parsePosition(const std::string& text) {
-    if (text == "none" || text == "0") return RAW_NO_PALETTE;
-    if (text == "before" || text == "1") return RAW_PALETTE_BEFORE;
-    if (text == "behind" || text == "after" || text == "2") return RAW_PALETTE_BEHIND;
+    if (text == "none" || text == "0") return kRawNoPalette;
+    if (text == "before" || text == "1") return kRawPaletteBefore;
+    if (text == "behind" || text == "after" || text == "2") return kRawPaletteBehind;
     fail("unknown palette position \"" + text + "\" (none, before or behind)");
 }
 
@@ -108,7 +108,7 @@ struct Options {
     std::string toWord;
     std::string paletteFile;
     int width = 320, height = 200;
-    int position = RAW_PALETTE_BEFORE, bits = 6;
+    int position = kRawPaletteBefore, bits = 6;
     int outPosition = -1, outBits = -1; // -1: as the input
     std::vector<std::string> files;
 };

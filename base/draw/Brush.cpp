@@ -10,7 +10,7 @@ Brush::Brush() = default;
 Brush::Brush(const DrawArea& area, int transparent) {
     auto image = std::make_unique<DrawArea>(area, -1);
     auto mask = std::make_unique<DrawArea>(area.Width(), area.Height());
-    set_image(image.release(), mask.release(), transparent);
+    setImage(image.release(), mask.release(), transparent);
 }
 
 Brush::Brush(const Brush& other)
@@ -28,7 +28,7 @@ Brush::~Brush() {
     delete mask_;
 }
 
-void Brush::set_areas(DrawArea* image, DrawArea* mask) {
+void Brush::setAreas(DrawArea* image, DrawArea* mask) {
     if (image != image_) delete image_;
     if (mask != mask_) delete mask_;
     image_ = image;
@@ -37,8 +37,8 @@ void Brush::set_areas(DrawArea* image, DrawArea* mask) {
     height_ = image ? image->Height() : 0;
 }
 
-void Brush::set_image(DrawArea* image, DrawArea* mask, int transparent) {
-    set_areas(image, mask);
+void Brush::setImage(DrawArea* image, DrawArea* mask, int transparent) {
+    setAreas(image, mask);
     if (!image || !mask) return;
     for (int y = 0; y < height_ && y < mask->Height(); ++y) {
         const uint8_t* src = image->pixels() + static_cast<long>(y) * image->stride();

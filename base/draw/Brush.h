@@ -17,18 +17,18 @@ public:
 
     // Takes both areas (same size): every mask pixel becomes 1 where the image pixel differs
     // from transparent, else 0. The size becomes the image's.
-    void set_image(DrawArea* image, DrawArea* mask, int transparent);
+    void setImage(DrawArea* image, DrawArea* mask, int transparent);
     // Takes both areas (same size) as they are.
-    void set_areas(DrawArea* image, DrawArea* mask);
-    void set_handle(int hx, int hy) {
+    void setAreas(DrawArea* image, DrawArea* mask);
+    void setHandle(int hx, int hy) {
         handleX_ = hx;
         handleY_ = hy;
     }
 
     int width() const { return width_; }
     int height() const { return height_; }
-    int handle_x() const { return handleX_; }
-    int handle_y() const { return handleY_; }
+    int handleX() const { return handleX_; }
+    int handleY() const { return handleY_; }
     DrawArea* image() const { return image_; }
     DrawArea* mask() const { return mask_; }
 

@@ -16,7 +16,7 @@ namespace {
 // area's pixels of rect (0 where rect leaves area) with area's palette.
 std::unique_ptr<DrawArea> grab(const DrawArea& area, const Rect& rect) {
     auto image = std::make_unique<DrawArea>(rect.width, rect.height);
-    image->copy_region(area, rect.x, rect.y, rect.width, rect.height, 0, 0);
+    image->copyRegion(area, rect.x, rect.y, rect.width, rect.height, 0, 0);
     image->set_palette(area.palette());
     return image;
 }
@@ -30,14 +30,14 @@ Brush* BrushCapture::rectangle(const DrawArea& area, Point a, Point b, int bg) {
     std::unique_ptr<DrawArea> image = grab(area, rect);
     auto mask = std::make_unique<DrawArea>(rect.width, rect.height);
     Brush* brush = new Brush();
-    brush->set_image(image.release(), mask.release(), bg);
+    brush->setImage(image.release(), mask.release(), bg);
     return brush;
 }
 
 Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, int bg) {
-    if (points.is_empty()) return nullptr;
+    if (points.isEmpty()) return nullptr;
     int left = points.head().x, right = left, top = points.head().y, bottom = top;
-    for (TyReadOnlyIterator<Point> it(points); it.is_valid(); ++it) {
+    for (TyReadOnlyIterator<Point> it(points); it.isValid(); ++it) {
         left = std::min(left, (*it).x);
         right = std::max(right, (*it).x);
         top = std::min(top, (*it).y);
@@ -46,7 +46,7 @@ Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, 
     const Rect rect{left, top, right - left + 1, bottom - top + 1};
 
     TyList<Point> closed;
-    for (TyReadOnlyIterator<Point> it(points); it.is_valid(); ++it)
+    for (TyReadOnlyIterator<Point> it(points); it.isValid(); ++it)
         closed.append(Point{(*it).x - left, (*it).y - top});
     if (!(closed.tail() == closed.head())) closed.append(closed.head());
 
@@ -64,22 +64,22 @@ Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, 
             if (!marks[static_cast<ptrdiff_t>(y) * mask->stride() + x])
                 pixels[static_cast<ptrdiff_t>(y) * image->stride() + x] = static_cast<uint8_t>(bg);
     Brush* brush = new Brush();
-    brush->set_image(image.release(), mask.release(), bg);
+    brush->setImage(image.release(), mask.release(), bg);
     return brush;
 }
 
-Rect BrushCapture::make_current(Plotter& plotter, Brush* brush, Point topLeft,
+Rect BrushCapture::makeCurrent(Plotter& plotter, Brush* brush, Point topLeft,
                                 BrushTransformer* transformer) {
     DrawSettings& settings = *plotter.settings();
-    settings.set_brush(brush);
+    settings.setBrush(brush);
     Rect cut{topLeft.x, topLeft.y, 0, 0};
     if (settings.primary == 0) {
-        brush->set_handle(0, 0);
+        brush->setHandle(0, 0);
         PointShape stamp(&plotter, topLeft.x, topLeft.y);
         cut = stamp.bounds();
         stamp.draw();
     }
-    brush->set_handle(brush->width() / 2, brush->height() / 2);
-    if (transformer) transformer->set_base(*brush);
+    brush->setHandle(brush->width() / 2, brush->height() / 2);
+    if (transformer) transformer->setBaseAndSaved(*brush);
     return cut;
 }

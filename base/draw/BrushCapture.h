@@ -25,6 +25,6 @@ public:
     // the answer is then the stamp's bounds for the caller to commit, otherwise an empty
     // rectangle. The handle then goes to the middle and transformer (when given) takes the
     // brush as its base.
-    static Rect make_current(Plotter& plotter, Brush* brush, Point topLeft,
+    static Rect makeCurrent(Plotter& plotter, Brush* brush, Point topLeft,
                              BrushTransformer* transformer);
 };

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <memory>
 
-Brush* BrushMaker::start_brush() {
+Brush* BrushMaker::startBrush() {
     DrawArea area(1, 1);
     area.fill(1);
     return new Brush(area, 0);
 }
 
-Brush* BrushMaker::round_brush(int radius) {
+Brush* BrushMaker::roundBrush(int radius) {
     // clang-format off
     TY_ASSERT(radius>=1, "painter");
     // clang-format on
@@ -27,11 +27,11 @@ Brush* BrushMaker::round_brush(int radius) {
     FilledEllipseShape disc(&plotter, Rect{s, s, s, s});
     disc.draw();
     Brush* brush = new Brush(area, 0);
-    brush->set_handle(s, s);
+    brush->setHandle(s, s);
     return brush;
 }
 
-Brush* BrushMaker::square_brush(int width, int height) {
+Brush* BrushMaker::squareBrush(int width, int height) {
     // clang-format off
     TY_ASSERT(width>=1 && height>=1, "painter");
     // clang-format on
@@ -39,36 +39,36 @@ Brush* BrushMaker::square_brush(int width, int height) {
     image->fill(1);
     auto mask = std::make_unique<DrawArea>(width, height);
     Brush* brush = new Brush();
-    brush->set_image(image.release(), mask.release(), 0);
-    brush->set_handle(width / 2, height / 2);
+    brush->setImage(image.release(), mask.release(), 0);
+    brush->setHandle(width / 2, height / 2);
     return brush;
 }
 
-Brush* BrushMaker::text_brush(const DrawArea& text) {
+Brush* BrushMaker::textBrush(const DrawArea& text) {
     Brush* brush = new Brush(text, 0);
-    brush->set_handle(brush->width() / 2, brush->height() / 2);
+    brush->setHandle(brush->width() / 2, brush->height() / 2);
     return brush;
 }
 
-void BrushMaker::set_handle_position(Brush* brush, HandlePosition position) {
+void BrushMaker::setHandlePosition(Brush* brush, HandlePosition position) {
     if (!brush) return;
     const int w = brush->width(), h = brush->height();
     switch (position) {
-    case HandlePosition::Center:
+    case HandlePosition::kCenter:
         // A brush one or two pixels across keeps its handle on its first pixel.
-        brush->set_handle(std::max(w / 2 - 1, 0), std::max(h / 2 - 1, 0));
+        brush->setHandle(std::max(w / 2 - 1, 0), std::max(h / 2 - 1, 0));
         break;
-    case HandlePosition::TopLeft:
-        brush->set_handle(0, 0);
+    case HandlePosition::kTopLeft:
+        brush->setHandle(0, 0);
         break;
-    case HandlePosition::TopRight:
-        brush->set_handle(w - 1, 0);
+    case HandlePosition::kTopRight:
+        brush->setHandle(w - 1, 0);
         break;
-    case HandlePosition::BottomLeft:
-        brush->set_handle(0, h - 1);
+    case HandlePosition::kBottomLeft:
+        brush->setHandle(0, h - 1);
         break;
-    case HandlePosition::BottomRight:
-        brush->set_handle(w - 1, h - 1);
+    case HandlePosition::kBottomRight:
+        brush->setHandle(w - 1, h - 1);
         break;
     }
 }

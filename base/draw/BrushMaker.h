@@ -4,20 +4,20 @@ class Brush;
 class DrawArea;
 
 // Where the handle of a brush goes, from the temporary brush window and the Brush menu.
-enum class HandlePosition { Center, TopLeft, TopRight, BottomLeft, BottomRight };
+enum class HandlePosition { kCenter, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
 // The brushes the program makes from nothing: the start brush, the built-in round and square
 // brushes and text brushes. Each returns a new brush owned by the caller.
 class BrushMaker {
 public:
     // 1 x 1 of colour 1, handle (0, 0).
-    static Brush* start_brush();
+    static Brush* startBrush();
     // A disc of colour 1 and diameter 2 * radius - 1, handle on its centre.
-    static Brush* round_brush(int radius);
+    static Brush* roundBrush(int radius);
     // width x height of colour 1, handle (width / 2, height / 2).
-    static Brush* square_brush(int width, int height);
+    static Brush* squareBrush(int width, int height);
     // The rendered text, colour 0 transparent, handle in the middle.
-    static Brush* text_brush(const DrawArea& text);
+    static Brush* textBrush(const DrawArea& text);
     // Moves the handle of brush; nothing without a brush.
-    static void set_handle_position(Brush* brush, HandlePosition position);
+    static void setHandlePosition(Brush* brush, HandlePosition position);
 };

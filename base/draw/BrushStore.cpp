@@ -19,8 +19,8 @@ void BrushStore::exchange(int i) {
     const Brush* current = settings_->brush();
     slots_[i] = current ? new Brush(*current) : nullptr;
     if (old->image()) {
-        settings_->set_brush(old);
-        if (transformer_) transformer_->set_base(*old);
+        settings_->setBrush(old);
+        if (transformer_) transformer_->setBaseAndSaved(*old);
     } else if (slots_[i]) {
         delete old;
     } else {
@@ -29,12 +29,12 @@ void BrushStore::exchange(int i) {
     if (!slots_[i]) slots_[i] = new Brush(); // the stored brush went out; the slot is empty
 }
 
-DrawArea* BrushStore::image_of(int i) const {
+DrawArea* BrushStore::imageOf(int i) const {
     if (i < 0 || i >= kSlots) return nullptr;
     return slots_[i]->image();
 }
 
-DrawArea* BrushStore::mask_of(int i) const {
+DrawArea* BrushStore::maskOf(int i) const {
     if (i < 0 || i >= kSlots) return nullptr;
     return slots_[i]->mask();
 }

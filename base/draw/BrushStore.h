@@ -21,9 +21,9 @@ public:
     // Nothing for a slot number outside 0..5.
     void exchange(int i);
     // Slot i's image, or null when the slot is empty (or i is outside 0..5).
-    DrawArea* image_of(int i) const;
-    // Slot i's mask (1 where the brush lays a pixel down), or null like image_of.
-    DrawArea* mask_of(int i) const;
+    DrawArea* imageOf(int i) const;
+    // Slot i's mask (1 where the brush lays a pixel down), or null like imageOf.
+    DrawArea* maskOf(int i) const;
 
 private:
     DrawSettings* settings_;

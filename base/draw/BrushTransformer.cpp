@@ -18,7 +18,7 @@ template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colo
     auto image = std::make_unique<DrawArea>(w + 2, h + 2);
     auto mask = std::make_unique<DrawArea>(w + 2, h + 2);
     auto maskAt = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && t.mask()->get_unchecked(x, y) != 0;
+        return x >= 0 && y >= 0 && x < w && y < h && t.mask()->getUnchecked(x, y) != 0;
     };
     for (int i = 0; i < h + 2; ++i) {
         for (int j = 0; j < w + 2; ++j) {
@@ -27,12 +27,12 @@ template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colo
                 maskAt(sx - 1, sy) + maskAt(sx + 1, sy) + maskAt(sx, sy - 1) + maskAt(sx, sy + 1);
             switch (keep(maskAt(sx, sy), neighbours)) {
             case 1:
-                image->put_unchecked(j, i, t.image()->get_unchecked(sx, sy));
-                mask->put_unchecked(j, i, t.mask()->get_unchecked(sx, sy));
+                image->putUnchecked(j, i, t.image()->getUnchecked(sx, sy));
+                mask->putUnchecked(j, i, t.mask()->getUnchecked(sx, sy));
                 break;
             case 2:
-                image->put_unchecked(j, i, colour);
-                mask->put_unchecked(j, i, 1);
+                image->putUnchecked(j, i, colour);
+                mask->putUnchecked(j, i, 1);
                 break;
             default:
                 break;
@@ -40,8 +40,8 @@ template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colo
         }
     }
     auto brush = std::make_unique<Brush>();
-    brush->set_areas(image.release(), mask.release());
-    brush->set_handle(t.handle_x() + 1, t.handle_y() + 1);
+    brush->setAreas(image.release(), mask.release());
+    brush->setHandle(t.handleX() + 1, t.handleY() + 1);
     return brush;
 }
 
@@ -69,7 +69,7 @@ void BrushTransformer::setBase(const Brush& brush) {
     base_ = copy;
 }
 
-void BrushTransformer::set_base(const Brush& brush) {
+void BrushTransformer::setBaseAndSaved(const Brush& brush) {
     auto saved = std::make_unique<Brush>(brush);
     setBase(brush);
     delete saved_;
@@ -155,7 +155,7 @@ Brush* BrushTransformer::transform() const {
                 const double sx = n0 * px + n1 * py;
                 const double sy = n2 * px + n3 * py;
                 if (!(sx > -0.5 && sy > -0.5 && sx < bw + 0.5 && sy < bh + 0.5)) {
-                    imageRow[j] = 255; // get_pixel's -1 outside the base
+                    imageRow[j] = 255; // getPixel's -1 outside the base
                     continue;
                 }
                 const int k = std::clamp(static_cast<int>(std::floor(sx)), 0, bw - 1);
@@ -167,19 +167,19 @@ Brush* BrushTransformer::transform() const {
     }
 
     auto brush = std::make_unique<Brush>();
-    brush->set_areas(image.release(), mask.release());
+    brush->setAreas(image.release(), mask.release());
     // The handle pixel's square, mapped: its top-left corner names the new handle pixel
     // (a mirrored handle stays on the mirrored pixel). The small offset absorbs the float
     // error of the rotation.
     double hx = 1e300, hy = 1e300;
     for (int dy = 0; dy <= 1; ++dy) {
         for (int dx = 0; dx <= 1; ++dx) {
-            const double x = base_->handle_x() + dx, y = base_->handle_y() + dy;
+            const double x = base_->handleX() + dx, y = base_->handleY() + dy;
             hx = std::min(hx, m0 * x + m1 * y);
             hy = std::min(hy, m2 * x + m3 * y);
         }
     }
-    brush->set_handle(
+    brush->setHandle(
         std::clamp(static_cast<int>(std::floor(hx - minx + 1e-6)), 0, std::max(nw - 1, 0)),
         std::clamp(static_cast<int>(std::floor(hy - miny + 1e-6)), 0, std::max(nh - 1, 0)));
     return brush.release();

@@ -14,7 +14,7 @@ public:
     BrushTransformer& operator=(const BrushTransformer&) = delete;
 
     // A brush became current from outside: it is the new base and the saved brush.
-    void set_base(const Brush& brush);
+    void setBaseAndSaved(const Brush& brush);
 
     // Factors in units of 1/4096 (4096 = 1.0); negative factors mirror.
     Brush* scale(int a, int b);
@@ -25,7 +25,7 @@ public:
     Brush* outline(int colour);
     // Removes every pixel on the transformed brush's edge; the result is the new base.
     Brush* trim();
-    // Back to the brush as set_base received it.
+    // Back to the brush as setBaseAndSaved received it.
     Brush* restore();
     // The base resampled through the matrix.
     Brush* transform() const;

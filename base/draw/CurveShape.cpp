@@ -28,7 +28,7 @@ int CurveShape::draw() {
         if ((std::abs(x - prevX) <= 1 && std::abs(y - prevY) <= 1) || t == 0)
             plotter_->stamp(x, y);
         else
-            LineShape::stamp_line(*plotter_, prevX, prevY, x - prevX, y - prevY);
+            LineShape::stampLine(*plotter_, prevX, prevY, x - prevX, y - prevY);
         prevX = x;
         prevY = y;
     }

@@ -3,9 +3,9 @@
 #include "base/draw/Brush.h"
 
 DrawSettings::DrawSettings(const DrawSettings& other)
-    : fg(other.fg), bg(other.bg), brush_(other.brush_), draw_mode(other.draw_mode),
+    : fg(other.fg), bg(other.bg), brush_(other.brush_), drawMode(other.drawMode),
       range(other.range), primary(other.primary), replace(other.replace),
-      preview_level(other.preview_level), fill_style(other.fill_style), ownsBrush_(false) {}
+      previewLevel(other.previewLevel), fillStyle(other.fillStyle), ownsBrush_(false) {}
 
 DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
     if (this == &other) return *this;
@@ -16,12 +16,12 @@ DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
     }
     fg = other.fg;
     bg = other.bg;
-    draw_mode = other.draw_mode;
+    drawMode = other.drawMode;
     range = other.range;
     primary = other.primary;
     replace = other.replace;
-    preview_level = other.preview_level;
-    fill_style = other.fill_style;
+    previewLevel = other.previewLevel;
+    fillStyle = other.fillStyle;
     return *this;
 }
 
@@ -29,7 +29,7 @@ DrawSettings::~DrawSettings() {
     if (ownsBrush_) delete brush_;
 }
 
-void DrawSettings::set_brush(Brush* brush) {
+void DrawSettings::setBrush(Brush* brush) {
     if (brush == brush_) return;
     if (ownsBrush_) delete brush_;
     brush_ = brush;

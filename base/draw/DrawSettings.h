@@ -5,7 +5,7 @@
 class Brush;
 class ColorRange;
 
-// Draw modes, as kept in DrawSettings::draw_mode.
+// Draw modes, as kept in DrawSettings::drawMode.
 enum DrawMode : uint8_t {
     kModeColor = 0,
     kModeMatte = 1,
@@ -18,14 +18,14 @@ enum DrawMode : uint8_t {
     kModeSmear = 8,
 };
 
-// Fill styles of filled shapes, as kept in DrawSettings::fill_style.
+// Fill styles of filled shapes, as kept in DrawSettings::fillStyle.
 enum FillStyle : uint8_t {
     kFillPlain = 0,
     kFillBrushWrap = 1,
     kFillPattern = 2,
 };
 
-// Preview levels, as kept in DrawSettings::preview_level.
+// Preview levels, as kept in DrawSettings::previewLevel.
 enum PreviewLevel {
     kPreviewNone = 0,
     kPreviewBrush = 1,      // the brush shown under the pointer
@@ -44,9 +44,9 @@ struct DrawSettings {
 
     Brush* brush() const { return brush_; }
     // Deletes the previous brush (when owned) and stores brush, which this record then owns.
-    void set_brush(Brush* brush);
+    void setBrush(Brush* brush);
     // The colour a stamp draws with: FG with the primary flag, else BG.
-    int drawing_colour() const { return primary ? fg : bg; }
+    int drawingColour() const { return primary ? fg : bg; }
 
     int fg = 1;
     int bg = 0;
@@ -55,12 +55,12 @@ private:
     Brush* brush_ = nullptr;
 
 public:
-    uint8_t draw_mode = kModeMatte;
+    uint8_t drawMode = kModeMatte;
     ColorRange* range = nullptr; // the active buffer's current colour range
     int primary = 1;             // 1 while the left button draws, 0 for the right one
     int replace = 0;             // the whole brush rectangle counts; Matte lays it down opaque
-    int preview_level = kPreviewNone;
-    uint8_t fill_style = kFillPlain;
+    int previewLevel = kPreviewNone;
+    uint8_t fillStyle = kFillPlain;
 
 private:
     bool ownsBrush_ = true;

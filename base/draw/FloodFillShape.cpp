@@ -78,7 +78,7 @@ int FloodFillShape::draw() {
     filled_ = Rect{left, top, right - left, bottom - top};
 
     DrawArea area(filled_.width, filled_.height);
-    area.copy_region(*mask_, filled_.x, filled_.y, filled_.width, filled_.height, 0, 0);
+    area.copyRegion(*mask_, filled_.x, filled_.y, filled_.width, filled_.height, 0, 0);
     plotter_->stamp_mask(area, filled_.x, filled_.y);
     return 1;
 }

@@ -17,7 +17,7 @@ public:
     Rect bounds() const override { return filled_; }
     int draw() override;
 
-    uint8_t seed_colour() const { return seedColour_; }
+    uint8_t seedColour() const { return seedColour_; }
     // The fill mask of the target's size (1 where filled); null before draw().
     const DrawArea* mask() const { return mask_; }
 

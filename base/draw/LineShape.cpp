@@ -10,11 +10,11 @@ Rect LineShape::bounds() const {
 }
 
 int LineShape::draw() {
-    stamp_line(*plotter_, line_.x, line_.y, line_.width, line_.height);
+    stampLine(*plotter_, line_.x, line_.y, line_.width, line_.height);
     return 1;
 }
 
-void LineShape::stamp_line(Plotter& plotter, int x0, int y0, int dx, int dy) {
+void LineShape::stampLine(Plotter& plotter, int x0, int y0, int dx, int dy) {
     if (std::abs(dy) < std::abs(dx)) {
         const int64_t slope = int64_t{dy} * 65536 / dx;
         const int step = dx >= 0 ? 1 : -1;

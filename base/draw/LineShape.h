@@ -15,7 +15,7 @@ public:
 
     // Stamps |major delta| + 1 points from (x0, y0) to (x0 + dx, y0 + dy): the minor
     // coordinate follows a 16.16 accumulator rounded half up.
-    static void stamp_line(Plotter& plotter, int x0, int y0, int dx, int dy);
+    static void stampLine(Plotter& plotter, int x0, int y0, int dx, int dy);
 
 private:
     Rect line_;

@@ -45,8 +45,8 @@ Plotter::Placement place(const Brush& brush, int x, int y, const DrawArea& targe
     p.brush = &brush;
     p.mask = brush.mask()->pixels();
     p.maskStride = brush.mask()->stride();
-    p.left = x - brush.handle_x();
-    p.top = y - brush.handle_y();
+    p.left = x - brush.handleX();
+    p.top = y - brush.handleY();
     p.width = brush.width();
     p.height = brush.height();
     p.i0 = std::max(0, -p.left);
@@ -69,12 +69,12 @@ Plotter::~Plotter() {
     delete sparePickup_;
 }
 
-void Plotter::set_target(DrawArea* target) {
-    clear_smear();
+void Plotter::setTarget(DrawArea* target) {
+    clearSmear();
     target_ = target;
 }
 
-void Plotter::clear_smear() {
+void Plotter::clearSmear() {
     if (!pickup_) return;
     delete sparePickup_;
     sparePickup_ = pickup_;
@@ -90,18 +90,18 @@ const Palette& Plotter::targetPalette() const {
 void Plotter::stamp(int x, int y) {
     DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
-    if (!brush || (s.preview_level == kPreviewRubberBand && brush->width() > maxBrushSize() &&
+    if (!brush || (s.previewLevel == kPreviewRubberBand && brush->width() > maxBrushSize() &&
                    brush->height() > maxBrushSize())) {
-        if (s.draw_mode == kModeComplement)
-            target_->invert_pixel(x, y);
+        if (s.drawMode == kModeComplement)
+            target_->invertPixel(x, y);
         else
-            target_->set_pixel(x, y, s.fg);
+            target_->setPixel(x, y, s.fg);
         return;
     }
     if (!brush->image() || !brush->mask()) return; // an empty brush lays down nothing
 
-    int mode = s.draw_mode;
-    if (s.preview_level != kPreviewNone &&
+    int mode = s.drawMode;
+    if (s.previewLevel != kPreviewNone &&
         (mode == kModeSmooth || mode == kModeRange || mode == kModeSmooth2 ||
          mode == kModeColorize || mode == kModeSmear))
         mode = kModeColor; // previews avoid the expensive modes
@@ -113,10 +113,10 @@ void Plotter::stamp(int x, int y) {
     // Matte, Smooth, Smooth2 and Colorize work with the left button only; the right
     // button stamps the background colour in each of them.
     void (Plotter::*primaryStamp)(const Placement&, bool) = nullptr;
-    target_->begin_changes();
+    target_->beginChanges();
     switch (mode) {
     case kModeColor:
-        stampColor(p, replace, s.drawing_colour());
+        stampColor(p, replace, s.drawingColour());
         break;
     case kModeMatte:
         primaryStamp = &Plotter::stampMatte;
@@ -129,7 +129,7 @@ void Plotter::stamp(int x, int y) {
         break;
     case kModeCycle:
         stampColor(p, replace, s.fg);
-        if (s.range) s.fg = primary ? s.range->next_wrapped(s.fg) : s.range->previous_wrapped(s.fg);
+        if (s.range) s.fg = primary ? s.range->nextWrapped(s.fg) : s.range->previousWrapped(s.fg);
         break;
     case kModeSmooth2:
         primaryStamp = &Plotter::stampSmooth2;
@@ -149,7 +149,7 @@ void Plotter::stamp(int x, int y) {
         else
             stampColor(p, replace, s.bg);
     }
-    target_->end_changes();
+    target_->endChanges();
 }
 
 void Plotter::stampColor(const Placement& p, bool replace, int colour) {
@@ -161,9 +161,9 @@ void Plotter::stampColor(const Placement& p, bool replace, int colour) {
 void Plotter::stampMatte(const Placement& p, bool replace) {
     const Brush& b = *p.brush;
     if (replace)
-        target_->copy_region(*b.image(), 0, 0, p.width, p.height, p.left, p.top);
+        target_->copyRegion(*b.image(), 0, 0, p.width, p.height, p.left, p.top);
     else
-        target_->masked_copy(*b.image(), *b.mask(), 0, 0, p.width, p.height, p.left, p.top);
+        target_->maskedCopy(*b.image(), *b.mask(), 0, 0, p.width, p.height, p.left, p.top);
 }
 
 void Plotter::takeSnapshot(const Placement& p) {
@@ -254,7 +254,7 @@ void Plotter::stampSmooth2(const Placement& p, bool replace) {
     DrawArea* t = target_;
     if (range) {
         takeSnapshot(p);
-        // Range positions and at_position answers, looked up once per stamp.
+        // Range positions and atPosition answers, looked up once per stamp.
         std::fill(lut_, lut_ + 256, -2);
         int colourAt[ColorRange::kSlots];
         std::fill(colourAt, colourAt + ColorRange::kSlots, -2);
@@ -273,9 +273,9 @@ void Plotter::stampSmooth2(const Placement& p, bool replace) {
             int corners = pos(s0[0]) + pos(s0[2]) + pos(s2[0]) + pos(s2[2]);
             int edges = pos(s0[1]) + pos(s1[0]) + pos(s1[2]) + pos(s2[1]);
             int n = (10 * corners + 32 * edges + 88 * centre + 128) >> 8;
-            // at_position answers alike for every n <= 0 and for every n >= the last slot.
+            // atPosition answers alike for every n <= 0 and for every n >= the last slot.
             n = std::clamp(n, 0, ColorRange::kSlots - 1);
-            if (colourAt[n] == -2) colourAt[n] = range->at_position(n);
+            if (colourAt[n] == -2) colourAt[n] = range->atPosition(n);
             if (colourAt[n] >= 0) t->plot(p.left + i, p.top + j, colourAt[n]);
         });
     }
@@ -295,7 +295,7 @@ void Plotter::stampColorize(const Placement& p, bool replace) {
             int y = p.top + j;
             int c = pixels[static_cast<ptrdiff_t>(y) * stride + x];
             int& to = lut_[c];
-            if (to == -2) to = range->closest_brightness(palette, palette.colorAt(c).brightness());
+            if (to == -2) to = range->closestBrightness(palette, palette.colorAt(c).brightness());
             if (to >= 0 && to != c) t->plot(x, y, to);
         });
     }
@@ -311,7 +311,7 @@ void Plotter::stampSmear(const Placement& p) {
         delete fresh;
         fresh = new DrawArea(p.width, p.height);
     }
-    fresh->copy_region(*target_, p.left, p.top, p.width, p.height, 0, 0);
+    fresh->copyRegion(*target_, p.left, p.top, p.width, p.height, 0, 0);
 
     if (pickup_) {
         // Lay down what the previous stamp picked up, through the brush mask only.
@@ -367,17 +367,17 @@ void Plotter::fillRun(int style, int colour, const Brush* brush, int y, int runS
 
 int Plotter::fillStyle() const {
     const DrawSettings& s = *settings_;
-    if (s.preview_level != kPreviewNone) return kFillPlain;
-    if (s.fill_style != kFillBrushWrap && s.fill_style != kFillPattern) return kFillPlain;
+    if (s.previewLevel != kPreviewNone) return kFillPlain;
+    if (s.fillStyle != kFillBrushWrap && s.fillStyle != kFillPattern) return kFillPlain;
     if (!usableBrush(s.brush())) return kFillPlain; // the brush styles need a brush
-    return s.fill_style;
+    return s.fillStyle;
 }
 
 void Plotter::stamp_mask(const DrawArea& mask, int x, int y) {
     const DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
     const int style = fillStyle();
-    const int colour = s.drawing_colour();
+    const int colour = s.drawingColour();
     const int mw = mask.Width();
     const int mh = mask.Height();
     const int j0 = std::max(0, -y);
@@ -385,7 +385,7 @@ void Plotter::stamp_mask(const DrawArea& mask, int x, int y) {
     const uint8_t* pixels = mask.pixels();
     const int stride = mask.stride();
 
-    target_->begin_changes();
+    target_->beginChanges();
     if (style == kFillPlain) {
         DrawArea* t = target_;
         const int i0 = std::max(0, -x);
@@ -416,7 +416,7 @@ void Plotter::stamp_mask(const DrawArea& mask, int x, int y) {
         }
     }
     target_->changed(Rect{x, y, mw, mh});
-    target_->end_changes();
+    target_->endChanges();
 }
 
 void Plotter::fill_polygon(const TyList<Point>& vertices) {
@@ -424,7 +424,7 @@ void Plotter::fill_polygon(const TyList<Point>& vertices) {
     if (n < 1) return;
     std::vector<Point> v;
     v.reserve(n + 1);
-    for (TyReadOnlyIterator<Point> it(vertices); it.is_valid(); ++it) v.push_back(*it);
+    for (TyReadOnlyIterator<Point> it(vertices); it.isValid(); ++it) v.push_back(*it);
 
     int left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
     for (const Point& q : v) {
@@ -438,10 +438,10 @@ void Plotter::fill_polygon(const TyList<Point>& vertices) {
     const DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
     const int style = fillStyle();
-    const int colour = s.drawing_colour();
+    const int colour = s.drawingColour();
     const int bh = style == kFillPlain ? 0 : brush->height();
 
-    target_->begin_changes();
+    target_->beginChanges();
     TySortableList<int> crossings;
     const int y0 = std::max(top, 0);
     const int y1 = std::min(bottom, target_->Height() - 1);
@@ -463,15 +463,15 @@ void Plotter::fill_polygon(const TyList<Point>& vertices) {
         crossings.sort();
         const int row = static_cast<int>(int64_t{y - top} * bh / height);
         TyReadOnlyIterator<int> it(crossings);
-        while (it.is_valid()) {
+        while (it.isValid()) {
             int start = *it;
             ++it;
-            if (!it.is_valid()) break;
+            if (!it.isValid()) break;
             int end = *it;
             ++it;
             if (end > start) fillRun(style, colour, brush, y, start, end, row);
         }
     }
     target_->changed(Rect{left, top, right - left + 1, height});
-    target_->end_changes();
+    target_->endChanges();
 }

@@ -25,7 +25,7 @@ public:
     DrawSettings* settings() const { return settings_; }
     DrawArea* target() const { return target_; }
     // Draws into another area from now on; the Smear pick-up is forgotten.
-    void set_target(DrawArea* target);
+    void setTarget(DrawArea* target);
 
     // Applies the brush with its handle on (x, y) in the current draw mode.
     void stamp(int x, int y);
@@ -35,8 +35,8 @@ public:
     void fill_polygon(const TyList<Point>& vertices);
 
     // Forgets the pixels the last Smear stamp picked up; the tools call it at each stroke start.
-    void clear_smear();
-    const DrawArea* smear_pickup() const { return pickup_; }
+    void clearSmear();
+    const DrawArea* smearPickup() const { return pickup_; }
 
     // Where a stamp of brush at (x, y) falls, clipped to the target.
     struct Placement {

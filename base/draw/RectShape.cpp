@@ -10,10 +10,10 @@ Rect RectShape::bounds() const {
 
 int RectShape::draw() {
     const int x = rect_.x, y = rect_.y, w = rect_.width, h = rect_.height;
-    LineShape::stamp_line(*plotter_, x, y, w, 0);
-    LineShape::stamp_line(*plotter_, x + w, y, 0, h);
-    LineShape::stamp_line(*plotter_, x + w, y + h, -w, 0);
-    LineShape::stamp_line(*plotter_, x, y + h, 0, -h);
+    LineShape::stampLine(*plotter_, x, y, w, 0);
+    LineShape::stampLine(*plotter_, x + w, y, 0, h);
+    LineShape::stampLine(*plotter_, x + w, y + h, -w, 0);
+    LineShape::stampLine(*plotter_, x, y + h, 0, -h);
     return 1;
 }
 

@@ -11,7 +11,7 @@ Rect Shape::widened(Rect r) const {
     const Brush* brush = plotter_->settings()->brush();
     const Rect points{r.x, r.y, r.width + 1, r.height + 1};
     if (!brush) return points;
-    const Rect stamps{r.x - brush->handle_x(), r.y - brush->handle_y(),
+    const Rect stamps{r.x - brush->handleX(), r.y - brush->handleY(),
                       r.width + brush->width() + 1, r.height + brush->height() + 1};
     // A rubber band drawn with a large brush sets single pixels at the points themselves,
     // which lie outside the stamps' reach when the handle lies outside the brush.

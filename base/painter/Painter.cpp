@@ -59,18 +59,18 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     auto set = std::make_unique<BufferSet>(std::max(1, prefs.buffer_width),
                                            std::max(1, prefs.buffer_height), undo.get(), nullptr);
     textMaker_ = textMaker ? std::move(textMaker) : std::make_unique<TextBrushMaker>();
-    if (preferences) undo->attach_to(*preferences);
+    if (preferences) undo->attachTo(*preferences);
     undo_ = undo.release();
     bufferSet_ = set.release();
     settings_ = bufferSet_->settings();
-    select_freehand();
+    selectFreehand();
     settings_->fg = 1;
     settings_->bg = 0;
     // The first brush: one pixel of colour 1, the background colour transparent.
     DrawArea pixel(1, 1);
     pixel.fill(1);
     setBaseBrush(new Brush(pixel, settings_->bg));
-    settings_->draw_mode = kModeColor;
+    settings_->drawMode = kModeColor;
 }
 
 Painter::~Painter() {
@@ -86,31 +86,31 @@ Painter::~Painter() {
 int Painter::deliver(Event event, Point p) {
     int result = 0;
     if (!tool_ || tool_->finished()) {
-        select_freehand();
+        selectFreehand();
         result = 1;
     }
-    if (event == Event::Down)
+    if (event == Event::kDown)
         tool_->down(p);
     else
         tool_->up(p);
     return result;
 }
 
-int Painter::left_down(int x, int y) {
+int Painter::leftDown(int x, int y) {
     rightButton_ = 0;
     PrimaryFlag flag(*settings_, 1);
-    return deliver(Event::Down, Point{x, y});
+    return deliver(Event::kDown, Point{x, y});
 }
 
-int Painter::right_down(int x, int y) {
+int Painter::rightDown(int x, int y) {
     rightButton_ = 1;
     PrimaryFlag flag(*settings_, 0);
-    return deliver(Event::Down, Point{x, y});
+    return deliver(Event::kDown, Point{x, y});
 }
 
-int Painter::up_or_move(int x, int y) {
+int Painter::upOrMove(int x, int y) {
     PrimaryFlag flag(*settings_, rightButton_ ? 0 : 1);
-    return deliver(Event::Up, Point{x, y});
+    return deliver(Event::kUp, Point{x, y});
 }
 
 void Painter::cancel() {
@@ -119,84 +119,84 @@ void Painter::cancel() {
 
 // ---- Tools
 
-const char* Painter::tool_name(ToolKind kind) {
+const char* Painter::toolName(ToolKind kind) {
     switch (kind) {
-    case ToolKind::ConnectedDraw:
+    case ToolKind::kConnectedDraw:
         return "Connected Draw";
-    case ToolKind::Freehand:
+    case ToolKind::kFreehand:
         return "Nonconnected Draw";
-    case ToolKind::Line:
+    case ToolKind::kLine:
         return "Line";
-    case ToolKind::Rectangle:
+    case ToolKind::kRectangle:
         return "Rectangle";
-    case ToolKind::Circle:
+    case ToolKind::kCircle:
         return "Circle";
-    case ToolKind::FilledCircle:
+    case ToolKind::kFilledCircle:
         return "Filled circle";
-    case ToolKind::FilledRectangle:
+    case ToolKind::kFilledRectangle:
         return "Filled rectangle";
-    case ToolKind::FilledArea:
+    case ToolKind::kFilledArea:
         return "Filled area";
-    case ToolKind::FloodFill:
+    case ToolKind::kFloodFill:
         return "Floodfill";
-    case ToolKind::PickColor:
+    case ToolKind::kPickColor:
         return "Pick color";
-    case ToolKind::BrushRectangle:
+    case ToolKind::kBrushRectangle:
         return "Get brushrectangle";
-    case ToolKind::BrushArea:
+    case ToolKind::kBrushArea:
         return "Get brusharea";
-    case ToolKind::Curve:
+    case ToolKind::kCurve:
         return "Curve";
     }
     return "";
 }
 
-void Painter::select_tool(ToolKind kind) {
+void Painter::selectTool(ToolKind kind) {
     // The old tool cancels its gesture while it is destroyed, before the new one exists.
     delete tool_;
     tool_ = nullptr;
     toolKind_ = kind;
-    toolName_ = tool_name(kind);
-    DrawBuffer* db = bufferSet_->draw_buffer();
-    BrushTransformer* transformer = bufferSet_->brush_transformer();
+    toolName_ = toolName(kind);
+    DrawBuffer* db = bufferSet_->drawBuffer();
+    BrushTransformer* transformer = bufferSet_->brushTransformer();
     switch (kind) {
-    case ToolKind::ConnectedDraw:
+    case ToolKind::kConnectedDraw:
         tool_ = new ConnectedDrawTool(db);
         break;
-    case ToolKind::Freehand:
+    case ToolKind::kFreehand:
         tool_ = new FreehandTool(db);
         break;
-    case ToolKind::Line:
+    case ToolKind::kLine:
         tool_ = new LineTool(db);
         break;
-    case ToolKind::Rectangle:
+    case ToolKind::kRectangle:
         tool_ = new RectangleTool(db);
         break;
-    case ToolKind::Circle:
+    case ToolKind::kCircle:
         tool_ = new CircleTool(db);
         break;
-    case ToolKind::FilledCircle:
+    case ToolKind::kFilledCircle:
         tool_ = new FilledCircleTool(db);
         break;
-    case ToolKind::FilledRectangle:
+    case ToolKind::kFilledRectangle:
         tool_ = new FilledRectangleTool(db);
         break;
-    case ToolKind::FilledArea:
+    case ToolKind::kFilledArea:
         tool_ = new FilledAreaTool(db);
         break;
-    case ToolKind::FloodFill:
+    case ToolKind::kFloodFill:
         tool_ = new FloodFillTool(db);
         break;
-    case ToolKind::PickColor:
+    case ToolKind::kPickColor:
         tool_ = new PickColorTool(db);
         break;
-    case ToolKind::BrushRectangle:
+    case ToolKind::kBrushRectangle:
         tool_ = new BrushRectangleTool(db, transformer);
         break;
-    case ToolKind::BrushArea:
+    case ToolKind::kBrushArea:
         tool_ = new BrushAreaTool(db, transformer);
         break;
-    case ToolKind::Curve:
+    case ToolKind::kCurve:
         tool_ = new CurveTool(db);
         break;
     }
@@ -204,7 +204,7 @@ void Painter::select_tool(ToolKind kind) {
 
 // ---- Colours and modes
 
-void Painter::set_fg(int colour) {
+void Painter::setFg(int colour) {
     settings_->fg = colour;
 }
 
@@ -212,7 +212,7 @@ int Painter::fg() const {
     return settings_->fg;
 }
 
-void Painter::set_bg(int colour) {
+void Painter::setBg(int colour) {
     settings_->bg = colour;
 }
 
@@ -220,21 +220,21 @@ int Painter::bg() const {
     return settings_->bg;
 }
 
-void Painter::set_draw_mode(int mode) {
+void Painter::setDrawMode(int mode) {
     // The complement mode belongs to the tools' outlines.
     if (mode < kModeColor || mode > kModeSmear || mode == kModeComplement) return;
-    settings_->draw_mode = static_cast<uint8_t>(mode);
+    settings_->drawMode = static_cast<uint8_t>(mode);
 }
 
-int Painter::draw_mode() const {
-    return settings_->draw_mode;
+int Painter::drawMode() const {
+    return settings_->drawMode;
 }
 
-void Painter::replace_on() {
+void Painter::replaceOn() {
     settings_->replace = 1;
 }
 
-void Painter::replace_off() {
+void Painter::replaceOff() {
     settings_->replace = 0;
 }
 
@@ -242,118 +242,118 @@ int Painter::replace() const {
     return settings_->replace;
 }
 
-void Painter::set_fill_style(int style) {
+void Painter::setFillStyle(int style) {
     if (style < kFillPlain || style > kFillPattern) return;
-    settings_->fill_style = static_cast<uint8_t>(style);
+    settings_->fillStyle = static_cast<uint8_t>(style);
 }
 
-int Painter::fill_style() const {
-    return settings_->fill_style;
+int Painter::fillStyle() const {
+    return settings_->fillStyle;
 }
 
 // ---- Brushes
 
 void Painter::setBaseBrush(Brush* brush) {
-    settings_->set_brush(brush);
-    bufferSet_->brush_transformer()->set_base(*brush);
+    settings_->setBrush(brush);
+    bufferSet_->brushTransformer()->setBaseAndSaved(*brush);
 }
 
 void Painter::setTransformed(Brush* brush) {
-    if (brush) settings_->set_brush(brush);
+    if (brush) settings_->setBrush(brush);
 }
 
-void Painter::round_brush(int radius) {
-    setBaseBrush(BrushMaker::round_brush(radius));
+void Painter::roundBrush(int radius) {
+    setBaseBrush(BrushMaker::roundBrush(radius));
 }
 
-void Painter::square_brush(int width, int height) {
-    setBaseBrush(BrushMaker::square_brush(width, height));
+void Painter::squareBrush(int width, int height) {
+    setBaseBrush(BrushMaker::squareBrush(width, height));
 }
 
-void Painter::scale_brush(int sx, int sy) {
-    setTransformed(bufferSet_->brush_transformer()->scale(sx, sy));
+void Painter::scaleBrush(int sx, int sy) {
+    setTransformed(bufferSet_->brushTransformer()->scale(sx, sy));
 }
 
-void Painter::rotate_brush(int angle) {
-    setTransformed(bufferSet_->brush_transformer()->rotate(angle));
+void Painter::rotateBrush(int angle) {
+    setTransformed(bufferSet_->brushTransformer()->rotate(angle));
 }
 
-void Painter::rotate_brush_90() {
-    setTransformed(bufferSet_->brush_transformer()->rotate90());
+void Painter::rotateBrush90() {
+    setTransformed(bufferSet_->brushTransformer()->rotate90());
 }
 
-void Painter::outline_brush() {
-    setTransformed(bufferSet_->brush_transformer()->outline(settings_->fg));
+void Painter::outlineBrush() {
+    setTransformed(bufferSet_->brushTransformer()->outline(settings_->fg));
 }
 
-void Painter::trim_brush() {
-    setTransformed(bufferSet_->brush_transformer()->trim());
+void Painter::trimBrush() {
+    setTransformed(bufferSet_->brushTransformer()->trim());
 }
 
-void Painter::restore_brush() {
-    setTransformed(bufferSet_->brush_transformer()->restore());
+void Painter::restoreBrush() {
+    setTransformed(bufferSet_->brushTransformer()->restore());
 }
 
-void Painter::set_handle_x(int x) {
-    if (Brush* brush = settings_->brush()) brush->set_handle(x, brush->handle_y());
+void Painter::setHandleX(int x) {
+    if (Brush* brush = settings_->brush()) brush->setHandle(x, brush->handleY());
 }
 
-void Painter::set_handle_y(int y) {
-    if (Brush* brush = settings_->brush()) brush->set_handle(brush->handle_x(), y);
+void Painter::setHandleY(int y) {
+    if (Brush* brush = settings_->brush()) brush->setHandle(brush->handleX(), y);
 }
 
-void Painter::set_handle_position(HandlePosition position) {
-    BrushMaker::set_handle_position(settings_->brush(), position);
+void Painter::setHandlePosition(HandlePosition position) {
+    BrushMaker::setHandlePosition(settings_->brush(), position);
 }
 
-int Painter::brush_width() const {
+int Painter::brushWidth() const {
     const Brush* brush = settings_->brush();
     return brush ? brush->width() : 1;
 }
 
-int Painter::brush_height() const {
+int Painter::brushHeight() const {
     const Brush* brush = settings_->brush();
     return brush ? brush->height() : 1;
 }
 
-int Painter::handle_x() const {
+int Painter::handleX() const {
     const Brush* brush = settings_->brush();
-    return brush ? brush->handle_x() : 0;
+    return brush ? brush->handleX() : 0;
 }
 
-int Painter::handle_y() const {
+int Painter::handleY() const {
     const Brush* brush = settings_->brush();
-    return brush ? brush->handle_y() : 0;
+    return brush ? brush->handleY() : 0;
 }
 
-void Painter::exchange_brush(int slot) {
-    bufferSet_->brush_store()->exchange(slot);
+void Painter::exchangeBrush(int slot) {
+    bufferSet_->brushStore()->exchange(slot);
 }
 
-const DrawArea* Painter::stored_brush(int slot) const {
-    return bufferSet_->brush_store()->image_of(slot);
+const DrawArea* Painter::storedBrush(int slot) const {
+    return bufferSet_->brushStore()->imageOf(slot);
 }
 
-const DrawArea* Painter::stored_brush_mask(int slot) const {
-    return bufferSet_->brush_store()->mask_of(slot);
+const DrawArea* Painter::storedBrushMask(int slot) const {
+    return bufferSet_->brushStore()->maskOf(slot);
 }
 
-bool Painter::load_font(const char* path) {
-    return textMaker_->load_font(path);
+bool Painter::loadFont(const char* path) {
+    return textMaker_->loadFont(path);
 }
 
-void Painter::set_text(const char* text) {
-    textMaker_->set_text(text);
+void Painter::setText(const char* text) {
+    textMaker_->setText(text);
 }
 
-bool Painter::has_font() const {
-    return textMaker_->has_font();
+bool Painter::hasFont() const {
+    return textMaker_->hasFont();
 }
 
-void Painter::make_text_brush() {
+void Painter::makeTextBrush() {
     std::unique_ptr<DrawArea> area = textMaker_->render();
     if (!area) return;
-    setBaseBrush(BrushMaker::text_brush(*area));
+    setBaseBrush(BrushMaker::textBrush(*area));
 }
 
 // ---- Buffers and frames
@@ -362,50 +362,50 @@ void Painter::make_text_brush() {
 // palette change that rebuilds the view) first ends the tool's gesture: its previews and
 // crosshairs belong to the old view, and a gesture finished on the new one would commit them.
 
-bool Painter::load_picture(PictureSource& source) {
+bool Painter::loadPicture(PictureSource& source) {
     cancel();
-    return bufferSet_->load_into_current(source);
+    return bufferSet_->loadIntoCurrent(source);
 }
 
-bool Painter::save_picture(PictureSink& sink) {
-    return bufferSet_->save_current(sink);
+bool Painter::savePicture(PictureSink& sink) {
+    return bufferSet_->saveCurrent(sink);
 }
 
-void Painter::go_to_buffer(int i) {
+void Painter::goToBuffer(int i) {
     cancel();
-    bufferSet_->go_to(i);
+    bufferSet_->goTo(i);
 }
 
-void Painter::swap_buffer() {
+void Painter::swapBuffer() {
     cancel();
-    bufferSet_->swap_previous();
+    bufferSet_->swapPrevious();
 }
 
-void Painter::add_buffer() {
+void Painter::addBuffer() {
     cancel();
-    bufferSet_->new_buffer(bufferSet_->current_buffer()->observer(), settings_->bg);
+    bufferSet_->newBuffer(bufferSet_->currentBuffer()->observer(), settings_->bg);
 }
 
-void Painter::add_buffer_from_brush() {
+void Painter::addBufferFromBrush() {
     cancel();
-    bufferSet_->new_buffer_from_brush(bufferSet_->current_buffer()->observer());
+    bufferSet_->newBufferFromBrush(bufferSet_->currentBuffer()->observer());
 }
 
-void Painter::delete_buffer() {
+void Painter::deleteBuffer() {
     cancel();
-    bufferSet_->delete_buffer();
+    bufferSet_->deleteBuffer();
 }
 
-int Painter::buffer_count() const {
+int Painter::bufferCount() const {
     return bufferSet_->count();
 }
 
-int Painter::current_buffer() const {
-    return bufferSet_->current_index();
+int Painter::currentBuffer() const {
+    return bufferSet_->currentIndex();
 }
 
-const char* Painter::buffer_name(int i) const {
-    return bufferSet_->name_of(i);
+const char* Painter::bufferName(int i) const {
+    return bufferSet_->nameOf(i);
 }
 
 int Painter::width() const {
@@ -418,7 +418,7 @@ int Painter::height() const {
 
 void Painter::resize(int width, int height, int scale) {
     cancel();
-    bufferSet_->resize_current(width, height, scale);
+    bufferSet_->resizeCurrent(width, height, scale);
 }
 
 Palette* Painter::palette() const {
@@ -436,44 +436,44 @@ bool Painter::redo() {
     return bufferSet_->redo() != nullptr;
 }
 
-int Painter::frame_count() const {
-    return bufferSet_->frame_count();
+int Painter::frameCount() const {
+    return bufferSet_->frameCount();
 }
 
-int Painter::current_frame() const {
-    return bufferSet_->current_frame_index();
+int Painter::currentFrame() const {
+    return bufferSet_->currentFrameIndex();
 }
 
-void Painter::add_frame() {
+void Painter::addFrame() {
     cancel();
-    bufferSet_->add_frame();
+    bufferSet_->addFrame();
 }
 
-void Painter::delete_frame() {
+void Painter::deleteFrame() {
     cancel();
-    bufferSet_->delete_frame();
+    bufferSet_->deleteFrame();
 }
 
-void Painter::next_frame() {
-    const int count = frame_count();
+void Painter::nextFrame() {
+    const int count = frameCount();
     if (count < 1) return;
     cancel();
-    bufferSet_->set_frame((current_frame() + 1) % count);
+    bufferSet_->setFrame((currentFrame() + 1) % count);
 }
 
-void Painter::previous_frame() {
-    const int count = frame_count();
+void Painter::previousFrame() {
+    const int count = frameCount();
     if (count < 1) return;
-    const int frame = current_frame() - 1;
+    const int frame = currentFrame() - 1;
     cancel();
-    bufferSet_->set_frame(frame < 0 ? count - 1 : frame);
+    bufferSet_->setFrame(frame < 0 ? count - 1 : frame);
 }
 
-void Painter::go_to_frame(int i) {
-    const int n = frame_count();
+void Painter::goToFrame(int i) {
+    const int n = frameCount();
     TY_ASSERT_TEXT(n > 0, "n>0", "painter");
     cancel();
-    bufferSet_->set_frame(std::clamp(i, 0, n - 1));
+    bufferSet_->setFrame(std::clamp(i, 0, n - 1));
 }
 
 // ---- Palette
@@ -494,7 +494,7 @@ void Painter::setComponent(int component, int value) {
     const auto v = static_cast<uint16_t>(clampComponent(value));
     const Color colour(component == 0 ? v : old.red(), component == 1 ? v : old.green(),
                        component == 2 ? v : old.blue());
-    draw_buffer().set_colour(index, colour);
+    drawBuffer().setColour(index, colour);
     showPalette(index, 1);
 }
 
@@ -505,15 +505,15 @@ int Painter::component(int component) const {
     return component == 0 ? colour.red() : component == 1 ? colour.green() : colour.blue();
 }
 
-void Painter::set_red(int value) {
+void Painter::setRed(int value) {
     setComponent(0, value);
 }
 
-void Painter::set_green(int value) {
+void Painter::setGreen(int value) {
     setComponent(1, value);
 }
 
-void Painter::set_blue(int value) {
+void Painter::setBlue(int value) {
     setComponent(2, value);
 }
 
@@ -531,32 +531,32 @@ int Painter::blue() const {
 
 void Painter::spread(int a, int b) {
     cancel();
-    draw_buffer().spread(a, b);
+    drawBuffer().spread(a, b);
     showPalette(std::min(a, b), std::abs(a - b) + 1);
 }
 
-void Painter::copy_colour(int from, int to) {
+void Painter::copyColour(int from, int to) {
     cancel();
-    draw_buffer().copy_colour(from, to);
+    drawBuffer().copyColour(from, to);
     showPalette(to, 1);
 }
 
-void Painter::exchange_entries(int a, int b) {
+void Painter::exchangeEntries(int a, int b) {
     cancel();
-    draw_buffer().exchange_entries(a, b);
+    drawBuffer().exchangeEntries(a, b);
     showPalette(a, 1);
     showPalette(b, 1);
 }
 
-bool Painter::load_palette(PictureSource& source) {
+bool Painter::loadPalette(PictureSource& source) {
     cancel();
-    const bool loaded = draw_buffer().load_palette(source) != 0;
+    const bool loaded = drawBuffer().loadPalette(source) != 0;
     if (loaded) showPalette(0, 256);
     return loaded;
 }
 
-bool Painter::save_palette(PictureSink& sink) {
-    return draw_buffer().save_palette(sink);
+bool Painter::savePalette(PictureSink& sink) {
+    return drawBuffer().savePalette(sink);
 }
 
 // ---- Whole-frame colour operations
@@ -568,35 +568,35 @@ void Painter::clear() {
     bufferSet_->clear();
 }
 
-void Painter::replace_colour(int a, int b) {
+void Painter::replaceColour(int a, int b) {
     cancel();
-    bufferSet_->replace_colour(a, b);
+    bufferSet_->replaceColour(a, b);
 }
 
-void Painter::exchange_colours(int a, int b) {
+void Painter::exchangeColours(int a, int b) {
     cancel();
-    bufferSet_->exchange_colours(a, b);
+    bufferSet_->exchangeColours(a, b);
 }
 
 // ---- Colour ranges and view
 
-int Painter::range_number() const {
-    return bufferSet_->current_buffer()->ranges().current_number();
+int Painter::rangeNumber() const {
+    return bufferSet_->currentBuffer()->ranges().currentNumber();
 }
 
-void Painter::select_range(int n) {
-    bufferSet_->current_buffer()->ranges().select(n);
+void Painter::selectRange(int n) {
+    bufferSet_->currentBuffer()->ranges().select(n);
 }
 
-ColorRange& Painter::current_range() const {
-    return bufferSet_->current_buffer()->ranges().current();
+ColorRange& Painter::currentRange() const {
+    return bufferSet_->currentBuffer()->ranges().current();
 }
 
-void Painter::attach_view(BufferObserver* view) {
+void Painter::attachView(BufferObserver* view) {
     cancel();
-    bufferSet_->set_observer(view);
+    bufferSet_->setObserver(view);
 }
 
-DrawBuffer& Painter::draw_buffer() const {
-    return *bufferSet_->draw_buffer();
+DrawBuffer& Painter::drawBuffer() const {
+    return *bufferSet_->drawBuffer();
 }

@@ -22,19 +22,19 @@ struct DrawSettings;
 
 // The drawing tools the painter can select, with the names it shows for them.
 enum class ToolKind {
-    ConnectedDraw,   // "Connected Draw"
-    Freehand,        // "Nonconnected Draw"
-    Line,            // "Line"
-    Rectangle,       // "Rectangle"
-    Circle,          // "Circle"
-    FilledCircle,    // "Filled circle"
-    FilledRectangle, // "Filled rectangle"
-    FilledArea,      // "Filled area"
-    FloodFill,       // "Floodfill"
-    PickColor,       // "Pick color"
-    BrushRectangle,  // "Get brushrectangle"
-    BrushArea,       // "Get brusharea"
-    Curve,           // "Curve"
+    kConnectedDraw,   // "Connected Draw"
+    kFreehand,        // "Nonconnected Draw"
+    kLine,            // "Line"
+    kRectangle,       // "Rectangle"
+    kCircle,          // "Circle"
+    kFilledCircle,    // "Filled circle"
+    kFilledRectangle, // "Filled rectangle"
+    kFilledArea,      // "Filled area"
+    kFloodFill,       // "Floodfill"
+    kPickColor,       // "Pick color"
+    kBrushRectangle,  // "Get brushrectangle"
+    kBrushArea,       // "Get brusharea"
+    kCurve,           // "Curve"
 };
 
 // The one object through which the user interface changes pictures. It owns the buffer set
@@ -57,100 +57,100 @@ public:
 
     // Pointer events in picture coordinates. Each answers 1 when the current tool had finished
     // and freehand drawing took over (the caller then shows freehand as selected), else 0.
-    int left_down(int x, int y);
-    int right_down(int x, int y);
-    int up_or_move(int x, int y);
+    int leftDown(int x, int y);
+    int rightDown(int x, int y);
+    int upOrMove(int x, int y);
     // Abandons the current tool's gesture and removes its previews.
     void cancel();
 
     // Tool selection: the old tool is destroyed (cancelling its gesture) before the new one
     // is made.
-    void select_tool(ToolKind kind);
-    void select_connected_draw() { select_tool(ToolKind::ConnectedDraw); }
-    void select_freehand() { select_tool(ToolKind::Freehand); }
-    void select_line() { select_tool(ToolKind::Line); }
-    void select_rectangle() { select_tool(ToolKind::Rectangle); }
-    void select_circle() { select_tool(ToolKind::Circle); }
-    void select_filled_circle() { select_tool(ToolKind::FilledCircle); }
-    void select_filled_rectangle() { select_tool(ToolKind::FilledRectangle); }
-    void select_filled_area() { select_tool(ToolKind::FilledArea); }
-    void select_flood_fill() { select_tool(ToolKind::FloodFill); }
-    void select_pick_color() { select_tool(ToolKind::PickColor); }
-    void select_brush_rectangle() { select_tool(ToolKind::BrushRectangle); }
-    void select_brush_area() { select_tool(ToolKind::BrushArea); }
-    void select_curve() { select_tool(ToolKind::Curve); }
+    void selectTool(ToolKind kind);
+    void selectConnectedDraw() { selectTool(ToolKind::kConnectedDraw); }
+    void selectFreehand() { selectTool(ToolKind::kFreehand); }
+    void selectLine() { selectTool(ToolKind::kLine); }
+    void selectRectangle() { selectTool(ToolKind::kRectangle); }
+    void selectCircle() { selectTool(ToolKind::kCircle); }
+    void selectFilledCircle() { selectTool(ToolKind::kFilledCircle); }
+    void selectFilledRectangle() { selectTool(ToolKind::kFilledRectangle); }
+    void selectFilledArea() { selectTool(ToolKind::kFilledArea); }
+    void selectFloodFill() { selectTool(ToolKind::kFloodFill); }
+    void selectPickColor() { selectTool(ToolKind::kPickColor); }
+    void selectBrushRectangle() { selectTool(ToolKind::kBrushRectangle); }
+    void selectBrushArea() { selectTool(ToolKind::kBrushArea); }
+    void selectCurve() { selectTool(ToolKind::kCurve); }
     Tool* tool() const { return tool_; }
-    ToolKind tool_kind() const { return toolKind_; }
-    const char* tool_name() const { return toolName_; }
-    static const char* tool_name(ToolKind kind);
+    ToolKind toolKind() const { return toolKind_; }
+    const char* toolName() const { return toolName_; }
+    static const char* toolName(ToolKind kind);
 
     // Colours, draw mode (0 Color, 1 Matte, 2 Smooth, 3 Range, 4 Cycle, 5 Smooth2, 6 Colorize,
     // 8 Smear; other values are ignored), Replace and fill style (0 none, 1 BrushWrap,
     // 2 Pattern; other values are ignored).
-    void set_fg(int colour);
+    void setFg(int colour);
     int fg() const;
-    void set_bg(int colour);
+    void setBg(int colour);
     int bg() const;
-    void set_draw_mode(int mode);
-    int draw_mode() const;
-    void replace_on();
-    void replace_off();
+    void setDrawMode(int mode);
+    int drawMode() const;
+    void replaceOn();
+    void replaceOff();
     int replace() const;
-    void set_fill_style(int style);
-    int fill_style() const;
+    void setFillStyle(int style);
+    int fillStyle() const;
 
     // Built-in brushes of colour 1; each becomes the current brush and the transforms' base.
     // radius >= 1 (a disc 2 * radius - 1 across); width, height >= 1.
-    void round_brush(int radius);
-    void square_brush(int width, int height);
+    void roundBrush(int radius);
+    void squareBrush(int width, int height);
 
     // Brush transforms of the base brush; the result becomes the current brush. Factors in units
     // of 4096 = 1.0 (negative mirrors), angles in degrees times 65536.
-    void scale_brush(int sx, int sy);
-    void rotate_brush(int angle);
-    void rotate_brush_90();
+    void scaleBrush(int sx, int sy);
+    void rotateBrush(int angle);
+    void rotateBrush90();
     // Surrounds the brush with the foreground colour.
-    void outline_brush();
-    void trim_brush();
+    void outlineBrush();
+    void trimBrush();
     // Back to the brush as it was when it became current.
-    void restore_brush();
+    void restoreBrush();
 
     // The current brush's handle and size; without a brush 1 x 1 with the handle at (0, 0).
-    void set_handle_x(int x);
-    void set_handle_y(int y);
+    void setHandleX(int x);
+    void setHandleY(int y);
     // The handle to the centre or a corner of the current brush.
-    void set_handle_position(HandlePosition position);
-    int brush_width() const;
-    int brush_height() const;
-    int handle_x() const;
-    int handle_y() const;
+    void setHandlePosition(HandlePosition position);
+    int brushWidth() const;
+    int brushHeight() const;
+    int handleX() const;
+    int handleY() const;
 
     // The six brush slots: exchange swaps the current brush with a filled slot, or stores a copy
     // of it in an empty one. The slot's image (for previews) is null for an empty slot.
-    void exchange_brush(int slot);
-    const DrawArea* stored_brush(int slot) const;
-    const DrawArea* stored_brush_mask(int slot) const;
+    void exchangeBrush(int slot);
+    const DrawArea* storedBrush(int slot) const;
+    const DrawArea* storedBrushMask(int slot) const;
 
     // The text brush: the text rendered in the loaded font becomes the current brush with its
     // handle at the centre; nothing changes without a rendered area.
-    bool load_font(const char* path);
-    void set_text(const char* text);
-    bool has_font() const;
-    void make_text_brush();
-    TextBrushMaker& text_brush_maker() const { return *textMaker_; }
+    bool loadFont(const char* path);
+    void setText(const char* text);
+    bool hasFont() const;
+    void makeTextBrush();
+    TextBrushMaker& textBrushMaker() const { return *textMaker_; }
 
     // Buffers (forwarded to the buffer set).
-    bool load_picture(PictureSource& source);
-    bool save_picture(PictureSink& sink);
-    void go_to_buffer(int i);
-    void swap_buffer();
+    bool loadPicture(PictureSource& source);
+    bool savePicture(PictureSink& sink);
+    void goToBuffer(int i);
+    void swapBuffer();
     // A copy of the current buffer filled with the background colour, made current.
-    void add_buffer();
-    void add_buffer_from_brush();
-    void delete_buffer();
-    int buffer_count() const;
-    int current_buffer() const;
-    const char* buffer_name(int i) const;
+    void addBuffer();
+    void addBufferFromBrush();
+    void deleteBuffer();
+    int bufferCount() const;
+    int currentBuffer() const;
+    const char* bufferName(int i) const;
     int width() const;
     int height() const;
     void resize(int width, int height, int scale);
@@ -160,52 +160,52 @@ public:
     bool redo();
 
     // Frames of the current buffer.
-    int frame_count() const;
-    int current_frame() const;
-    void add_frame();
-    void delete_frame();
+    int frameCount() const;
+    int currentFrame() const;
+    void addFrame();
+    void deleteFrame();
     // Wraps to the first frame after the last.
-    void next_frame();
+    void nextFrame();
     // Wraps to the last frame before the first.
-    void previous_frame();
+    void previousFrame();
     // i is clamped to the frames there are.
-    void go_to_frame(int i);
+    void goToFrame(int i);
 
     // Palette edits of the current buffer; each then shows the changed entries through the
     // screen palette hook. Components are 16-bit values, stored unchanged (clamped to 0..65535).
-    void set_red(int value);
-    void set_green(int value);
-    void set_blue(int value);
+    void setRed(int value);
+    void setGreen(int value);
+    void setBlue(int value);
     int red() const;
     int green() const;
     int blue() const;
     void spread(int a, int b);
-    void copy_colour(int from, int to);
-    void exchange_entries(int a, int b);
-    bool load_palette(PictureSource& source);
-    bool save_palette(PictureSink& sink);
-    void set_screen_palette_hook(ScreenPaletteHook hook) { screenPalette_ = std::move(hook); }
+    void copyColour(int from, int to);
+    void exchangeEntries(int a, int b);
+    bool loadPalette(PictureSource& source);
+    bool savePalette(PictureSink& sink);
+    void setScreenPaletteHook(ScreenPaletteHook hook) { screenPalette_ = std::move(hook); }
 
     // Whole-frame colour operations, each one undo step.
     void clear();
-    void replace_colour(int a, int b);
-    void exchange_colours(int a, int b);
+    void replaceColour(int a, int b);
+    void exchangeColours(int a, int b);
 
     // Colour ranges of the current buffer.
-    int range_number() const;
-    void select_range(int n);
-    ColorRange& current_range() const;
+    int rangeNumber() const;
+    void selectRange(int n);
+    ColorRange& currentRange() const;
 
     // Makes view (the picture view's display interface) the current buffer's observer.
-    void attach_view(BufferObserver* view);
+    void attachView(BufferObserver* view);
 
-    BufferSet& buffer_set() const { return *bufferSet_; }
-    DrawBuffer& draw_buffer() const;
+    BufferSet& bufferSet() const { return *bufferSet_; }
+    DrawBuffer& drawBuffer() const;
     DrawSettings& settings() const { return *settings_; }
-    UndoBuffer& undo_buffer() const { return *undo_; }
+    UndoBuffer& undoBuffer() const { return *undo_; }
 
 private:
-    enum class Event { Down, Up };
+    enum class Event { kDown, kUp };
     // Hands the event to the tool, first replacing a finished tool by freehand drawing.
     int deliver(Event event, Point p);
     // The brush becomes current and the transforms' base.
@@ -223,7 +223,7 @@ private:
     DrawSettings* settings_ = nullptr;
     int rightButton_ = 0;
     std::unique_ptr<TextBrushMaker> textMaker_;
-    ToolKind toolKind_ = ToolKind::Freehand;
+    ToolKind toolKind_ = ToolKind::kFreehand;
     ScreenPaletteHook screenPalette_;
 };
 

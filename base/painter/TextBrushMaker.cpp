@@ -4,15 +4,15 @@
 
 TextBrushMaker::~TextBrushMaker() = default;
 
-bool TextBrushMaker::load_font(const char*) {
+bool TextBrushMaker::loadFont(const char*) {
     return false;
 }
 
-bool TextBrushMaker::has_font() const {
+bool TextBrushMaker::hasFont() const {
     return false;
 }
 
-void TextBrushMaker::set_text(const char* text) {
+void TextBrushMaker::setText(const char* text) {
     hasText_ = text != nullptr;
     text_ = text ? text : "";
 }

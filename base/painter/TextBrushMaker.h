@@ -16,10 +16,10 @@ public:
     virtual ~TextBrushMaker();
 
     // Replaces the font by the one in the file; on failure there is no font.
-    virtual bool load_font(const char* path);
-    virtual bool has_font() const;
+    virtual bool loadFont(const char* path);
+    virtual bool hasFont() const;
     // Keeps a copy of text (none when null).
-    virtual void set_text(const char* text);
+    virtual void setText(const char* text);
     virtual const char* text() const;
     // The text in the font as palette indices (0 transparent), or none without font or text.
     virtual std::unique_ptr<DrawArea> render() const;

@@ -20,16 +20,16 @@ AnimFrame::~AnimFrame() {
     delete _drawarea;
 }
 
-DrawArea* AnimFrame::copy_out() const {
+DrawArea* AnimFrame::copyOut() const {
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
     return new DrawArea(*_drawarea);
 }
 
-void AnimFrame::copy_into(DrawArea& da) const {
+void AnimFrame::copyInto(DrawArea& da) const {
     TY_ASSERT_TEXT(_drawarea->Width() == da.Width(), "_drawarea->Width() == da.Width()", "buffer");
     TY_ASSERT_TEXT(_drawarea->Height() == da.Height(), "_drawarea->Height() == da.Height()",
                    "buffer");
-    da.copy_region(*_drawarea, 0, 0, _drawarea->Width(), _drawarea->Height(), 0, 0);
+    da.copyRegion(*_drawarea, 0, 0, _drawarea->Width(), _drawarea->Height(), 0, 0);
 }
 
 void AnimFrame::store(const DrawArea* da) {

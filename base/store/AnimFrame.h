@@ -17,9 +17,9 @@ public:
     AnimFrame& operator=(const AnimFrame&) = delete;
 
     // A new copy of the frame's picture, owned by the caller.
-    DrawArea* copy_out() const;
+    DrawArea* copyOut() const;
     // Copies the picture into da, which must have the same size.
-    void copy_into(DrawArea& da) const;
+    void copyInto(DrawArea& da) const;
     // The frame's picture becomes a copy of da.
     void store(const DrawArea* da);
     // The frame's picture becomes da itself (owned from now on): a write-back without a copy; cannot fail.

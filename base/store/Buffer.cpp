@@ -53,22 +53,22 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, int width, int 
         area->set_palette(&palette);
     }
     _drawarea = area.release();
-    add_first_frame();
-    set_new_name();
+    addFirstFrame();
+    setNewName();
     valid_ = 1;
-    tell_frame_changed();
+    tellFrameChanged();
 }
 
 Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& other)
     : Buffer(settings, observer) {
     for (int i = 0; i < RangeSet::kRanges; ++i) ranges_.range(i) = other.ranges_.range(i);
-    ranges_.select(other.ranges_.current_number());
+    ranges_.select(other.ranges_.currentNumber());
     if (other._drawarea)
         _drawarea = new DrawArea(*other._drawarea);
     else
-        _drawarea = other._animframes[other._frame]->copy_out();
-    add_first_frame();
-    set_new_name();
+        _drawarea = other._animframes[other._frame]->copyOut();
+    addFirstFrame();
+    setNewName();
     valid_ = 1;
 }
 
@@ -76,8 +76,8 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, DrawArea* da)
     : Buffer(settings, observer) {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
     _drawarea = da;
-    add_first_frame();
-    set_new_name();
+    addFirstFrame();
+    setNewName();
     valid_ = 1;
 }
 
@@ -85,7 +85,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& 
     : Buffer(settings, observer) {
     _drawarea = source.loadPicture();
     if (!_drawarea) return;
-    add_first_frame();
+    addFirstFrame();
     baseName(source.name(), name_, sizeof name_);
     valid_ = 1;
 }
@@ -104,7 +104,7 @@ Buffer::~Buffer() {
     for (int i = 0; i < _animframes.size(); ++i) delete _animframes[i];
 }
 
-void Buffer::add_first_frame() {
+void Buffer::addFirstFrame() {
     // The list node is made first so that a failing allocation leaks nothing. The picture
     // stays in the working area alone until it is first written back.
     _animframes.append(nullptr);
@@ -112,67 +112,67 @@ void Buffer::add_first_frame() {
     _frame = 0;
 }
 
-void Buffer::set_new_name() {
+void Buffer::setNewName() {
     std::snprintf(name_, sizeof name_, "NONAME-%d", nextNonameNumber++);
 }
 
-void Buffer::check_frame() const {
+void Buffer::checkFrame() const {
     TY_ASSERT_TEXT(_frame >= 0, "_frame >=0", "buffer");
     TY_ASSERT_TEXT(_frame < _animframes.size(), "_frame<_animframes.size()", "buffer");
 }
 
-void Buffer::share_palette() {
+void Buffer::sharePalette() {
     const Palette* palette = _drawarea->palette();
     TyIterator<AnimFrame*> it(_animframes);
     for (; it; ++it)
         if (*it != _animframes[_frame]) (*it)->set_palette(palette);
 }
 
-void Buffer::write_back() {
-    share_palette();
+void Buffer::writeBack() {
+    sharePalette();
     _animframes[_frame]->adopt(_drawarea);
     _drawarea = nullptr;
 }
 
-void Buffer::tell_frame_changed() {
-    if (observer_) observer_->frame_changed(current_frame_number());
+void Buffer::tellFrameChanged() {
+    if (observer_) observer_->frameChanged(currentFrameNumber());
 }
 
 void Buffer::activate() {
-    check_frame();
+    checkFrame();
     // The active buffer's working area is its latest picture already, and so is the one a
     // buffer that was never active still holds from its constructor.
     if (active_ != this) {
         if (active_) active_->deactivate();
-        if (!_drawarea) _drawarea = _animframes[_frame]->copy_out();
+        if (!_drawarea) _drawarea = _animframes[_frame]->copyOut();
     }
     ranges_.attach();
-    if (observer_) observer_->buffer_activated();
+    if (observer_) observer_->bufferActivated();
     active_ = this;
 }
 
 void Buffer::deactivate() {
-    check_frame();
-    if (_drawarea) write_back();
+    checkFrame();
+    if (_drawarea) writeBack();
     if (active_ == this) active_ = nullptr;
 }
 
-void Buffer::set_frame(int i) {
+void Buffer::setFrame(int i) {
     if (i == _frame) return;
     AnimFrame* next = _animframes[i];
-    if (_drawarea) share_palette();
-    DrawArea* fresh = next->copy_out();
-    if (_drawarea) write_back();
+    if (_drawarea) sharePalette();
+    DrawArea* fresh = next->copyOut();
+    if (_drawarea) writeBack();
     _frame = i;
     _drawarea = fresh;
-    tell_frame_changed();
+    tellFrameChanged();
 }
 
-int Buffer::goto_frame_number(int n) {
+int Buffer::gotoFrameNumber(int n) {
     for (int i = 0; i < _animframes.size(); ++i) {
         if (_animframes[i]->number() != n) continue;
         if (_drawarea)
-            set_frame(i);
+            setFrame(i);
         else
             _frame = i;
         return 1;
@@ -180,13 +180,13 @@ int Buffer::goto_frame_number(int n) {
     return 0;
 }
 
-int Buffer::current_frame_number() const {
+int Buffer::currentFrameNumber() const {
     return _animframes[_frame]->number();
 }
 
-void Buffer::add_frame() {
+void Buffer::addFrame() {
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
-    check_frame();
+    checkFrame();
     auto frame = std::make_unique<AnimFrame>(_drawarea);
     {
         TyIterator<AnimFrame*> it(_animframes);
@@ -195,18 +195,18 @@ void Buffer::add_frame() {
     }
     frame.release();
     // The current frame keeps the working area; both frames now hold the same picture.
-    share_palette();
+    sharePalette();
     _animframes[_frame]->store(_drawarea);
-    tell_frame_changed();
+    tellFrameChanged();
 }
 
-void Buffer::delete_frame() {
+void Buffer::deleteFrame() {
     if (_animframes.size() < 2) return;
-    check_frame();
+    checkFrame();
     // The deleted frame may hold the latest palette; the others keep it.
-    if (_drawarea) share_palette();
+    if (_drawarea) sharePalette();
     // The frame before the deleted one becomes current, or the next one for the first.
-    DrawArea* fresh = _animframes[_frame > 0 ? _frame - 1 : 1]->copy_out();
+    DrawArea* fresh = _animframes[_frame > 0 ? _frame - 1 : 1]->copyOut();
     {
         TyIterator<AnimFrame*> it(_animframes);
         for (int i = 0; i < _frame; ++i) ++it;
@@ -216,7 +216,7 @@ void Buffer::delete_frame() {
     delete _drawarea;
     _drawarea = fresh;
     if (_frame > 0) --_frame;
-    tell_frame_changed();
+    tellFrameChanged();
 }
 
 void Buffer::resize(int width, int height, int scale) {
@@ -227,9 +227,9 @@ void Buffer::resize(int width, int height, int scale) {
     auto resized = [&](const DrawArea& old) {
         auto area = std::make_unique<DrawArea>(width, height);
         if (scale)
-            area->scaled_copy(old, 0, 0, old.Width(), old.Height(), 0, 0, width, height);
+            area->scaledCopy(old, 0, 0, old.Width(), old.Height(), 0, 0, width, height);
         else
-            area->copy_region(old, 0, 0, old.Width(), old.Height(), 0, 0);
+            area->copyRegion(old, 0, 0, old.Width(), old.Height(), 0, 0);
         area->set_palette(_drawarea->palette());
         return area;
     };
@@ -244,11 +244,11 @@ void Buffer::resize(int width, int height, int scale) {
     _drawarea = working.release();
 }
 
-void Buffer::frame_numbers(TyList<int>& list) const {
+void Buffer::frameNumbers(TyList<int>& list) const {
     for (int i = 0; i < _animframes.size(); ++i) list.append(_animframes[i]->number());
 }
 
-int Buffer::load_palette(PictureSource& source) {
+int Buffer::loadPalette(PictureSource& source) {
     std::unique_ptr<Palette> loaded(source.loadPalette());
     if (!loaded) return 0;
     if (_drawarea) _drawarea->set_palette(loaded.get());
@@ -259,7 +259,7 @@ bool Buffer::save(PictureSink& sink) const {
     return _drawarea && sink.savePicture(*_drawarea);
 }
 
-bool Buffer::save_palette(PictureSink& sink) const {
+bool Buffer::savePalette(PictureSink& sink) const {
     return _drawarea && sink.savePalette(*_drawarea);
 }
 

@@ -44,51 +44,51 @@ public:
     void activate();
     void deactivate();
 
-    // Makes frame i (0 .. frame_count() - 1) current.
-    void set_frame(int i);
+    // Makes frame i (0 .. frameCount() - 1) current.
+    void setFrame(int i);
     // Makes the frame numbered n current; 1 when the buffer has it, else 0.
-    int goto_frame_number(int n);
-    int current_frame_number() const;
-    int current_frame_index() const { return _frame; }
-    int frame_count() const { return _animframes.size(); }
+    int gotoFrameNumber(int n);
+    int currentFrameNumber() const;
+    int currentFrameIndex() const { return _frame; }
+    int frameCount() const { return _animframes.size(); }
     // Adds a copy of the working area as a new frame right after the current one.
-    void add_frame();
+    void addFrame();
     // Removes the current frame; nothing when it is the only one.
-    void delete_frame();
+    void deleteFrame();
     // Every frame and the working area become width x height: the picture scaled (nearest
     // neighbour) or copied to the top-left corner (cropped, or padded with colour 0). The
     // current frame stays current; all or nothing.
     void resize(int width, int height, int scale);
     // Appends the number of every frame to list.
-    void frame_numbers(TyList<int>& list) const;
+    void frameNumbers(TyList<int>& list) const;
 
     // The palette that source reads replaces the buffer's; 0 when it reads none.
-    int load_palette(PictureSource& source);
+    int loadPalette(PictureSource& source);
     bool save(PictureSink& sink) const;
-    bool save_palette(PictureSink& sink) const;
+    bool savePalette(PictureSink& sink) const;
 
     const char* name() const { return name_; }
     RangeSet& ranges() { return ranges_; }
     // The working area's palette; null without a working area.
     Palette* palette() const;
-    DrawArea* working_area() const { return _drawarea; }
+    DrawArea* workingArea() const { return _drawarea; }
     DrawSettings* settings() const { return settings_; }
     BufferObserver* observer() const { return observer_; }
-    void set_observer(BufferObserver* observer) { observer_ = observer; }
+    void setObserver(BufferObserver* observer) { observer_ = observer; }
     int valid() const { return valid_; }
     const AnimFrame* frame(int i) const { return _animframes[i]; }
 
 private:
     // Shared start of every constructor.
     Buffer(DrawSettings* settings, BufferObserver* observer);
-    void set_new_name();
-    void add_first_frame();
-    void check_frame() const;
+    void setNewName();
+    void addFirstFrame();
+    void checkFrame() const;
     // Gives the other frames the working area's palette.
-    void share_palette();
+    void sharePalette();
     // The current frame takes the working area (palette shared first); none is left.
-    void write_back();
-    void tell_frame_changed();
+    void writeBack();
+    void tellFrameChanged();
 
     static Buffer* active_;
 

@@ -9,13 +9,13 @@ class Palette;
 class BufferObserver : public Display {
 public:
     // The buffer was activated.
-    virtual void buffer_activated() {}
+    virtual void bufferActivated() {}
     // Entries first .. first + count - 1 of palette changed.
-    virtual void palette_changed(const Palette& palette, int first, int count) {
+    virtual void paletteChanged(const Palette& palette, int first, int count) {
         (void)palette;
         (void)first;
         (void)count;
     }
     // The frame numbered number is now the current frame.
-    virtual void frame_changed(int number) { (void)number; }
+    virtual void frameChanged(int number) { (void)number; }
 };

@@ -41,10 +41,10 @@ BufferSet::~BufferSet() {
 
 void BufferSet::attach() {
     Buffer* buffer = buffers_[current_];
-    drawBuffer_->attach(buffer, buffer->current_frame_number());
+    drawBuffer_->attach(buffer, buffer->currentFrameNumber());
 }
 
-void BufferSet::check_room() const {
+void BufferSet::checkRoom() const {
     if (count_ >= kMaxBuffers) throw Error("Maximum number of buffers exceeded");
 }
 
@@ -56,21 +56,21 @@ void BufferSet::insert(int index, Buffer* buffer) {
     if (previous_ >= index) ++previous_;
 }
 
-void BufferSet::forget_buffer(const Buffer& buffer) {
+void BufferSet::forgetBuffer(const Buffer& buffer) {
     if (!undo_) return;
     TyList<int> numbers;
-    buffer.frame_numbers(numbers);
+    buffer.frameNumbers(numbers);
     for (int i = 0; i < numbers.size(); ++i) undo_->forget(numbers[i]);
 }
 
-void BufferSet::go_to(int n) {
+void BufferSet::goTo(int n) {
     if (n == current_) return;
     previous_ = current_;
     current_ = n < 0 ? 0 : (n >= count_ ? count_ - 1 : n);
     attach();
 }
 
-void BufferSet::swap_previous() {
+void BufferSet::swapPrevious() {
     if (previous_ < 0) return;
     int previous = previous_;
     previous_ = current_;
@@ -78,8 +78,8 @@ void BufferSet::swap_previous() {
     attach();
 }
 
-void BufferSet::new_buffer(BufferObserver* observer, int fill) {
-    check_room();
+void BufferSet::newBuffer(BufferObserver* observer, int fill) {
+    checkRoom();
     int index = 0;
     Buffer* buffer;
     if (count_ > 0) {
@@ -90,12 +90,12 @@ void BufferSet::new_buffer(BufferObserver* observer, int fill) {
     }
     insert(index, buffer);
     current_ = index;
-    buffer->working_area()->fill(fill);
+    buffer->workingArea()->fill(fill);
     attach();
 }
 
-void BufferSet::new_buffer_from_brush(BufferObserver* observer) {
-    check_room();
+void BufferSet::newBufferFromBrush(BufferObserver* observer) {
+    checkRoom();
     const Brush* brush = settings_->brush();
     if (!brush || !brush->image()) return;
     auto area = std::make_unique<DrawArea>(*brush->image());
@@ -107,15 +107,15 @@ void BufferSet::new_buffer_from_brush(BufferObserver* observer) {
     attach();
 }
 
-void BufferSet::delete_buffer() {
+void BufferSet::deleteBuffer() {
     if (count_ == 1) {
-        buffers_[0]->working_area()->fill(settings_->fg);
+        buffers_[0]->workingArea()->fill(settings_->fg);
         // The view shows the filled picture at once.
         attach();
         return;
     }
     Buffer* doomed = buffers_[current_];
-    forget_buffer(*doomed);
+    forgetBuffer(*doomed);
     delete doomed;
     for (int i = current_; i < count_ - 1; ++i) buffers_[i] = buffers_[i + 1];
     buffers_[--count_] = nullptr;
@@ -124,11 +124,11 @@ void BufferSet::delete_buffer() {
     attach();
 }
 
-bool BufferSet::load_into_current(PictureSource& source) {
+bool BufferSet::loadIntoCurrent(PictureSource& source) {
     auto* loaded = new Buffer(settings_, buffers_[current_]->observer(), source);
     const bool valid = loaded->valid();
     if (valid) {
-        forget_buffer(*buffers_[current_]);
+        forgetBuffer(*buffers_[current_]);
         delete buffers_[current_];
         buffers_[current_] = loaded;
     } else {
@@ -138,43 +138,43 @@ bool BufferSet::load_into_current(PictureSource& source) {
     return valid;
 }
 
-bool BufferSet::save_current(PictureSink& sink) {
+bool BufferSet::saveCurrent(PictureSink& sink) {
     return buffers_[current_]->save(sink);
 }
 
-void BufferSet::resize_current(int width, int height, int scale) {
+void BufferSet::resizeCurrent(int width, int height, int scale) {
     if (width < 1 || height < 1) return;
     // The undo records hold snapshots of the old size; they go once the resize succeeded.
     buffers_[current_]->resize(width, height, scale);
-    forget_buffer(*buffers_[current_]);
+    forgetBuffer(*buffers_[current_]);
     attach();
 }
 
-void BufferSet::set_frame(int i) {
-    buffers_[current_]->set_frame(i);
+void BufferSet::setFrame(int i) {
+    buffers_[current_]->setFrame(i);
     attach();
 }
 
-void BufferSet::add_frame() {
-    buffers_[current_]->add_frame();
+void BufferSet::addFrame() {
+    buffers_[current_]->addFrame();
     attach();
 }
 
-void BufferSet::delete_frame() {
+void BufferSet::deleteFrame() {
     Buffer* buffer = buffers_[current_];
     // A single frame stays, and so does its history.
-    if (buffer->frame_count() > 1) {
-        if (undo_) undo_->forget(buffer->current_frame_number());
-        buffer->delete_frame();
+    if (buffer->frameCount() > 1) {
+        if (undo_) undo_->forget(buffer->currentFrameNumber());
+        buffer->deleteFrame();
     }
     attach();
 }
 
-void BufferSet::switch_to_frame(int frame_number, const char* error) {
-    if (buffers_[current_]->current_frame_number() != frame_number) {
+void BufferSet::switchToFrame(int frameNumber, const char* error) {
+    if (buffers_[current_]->currentFrameNumber() != frameNumber) {
         int found = -1;
         for (int i = 0; i < count_ && found < 0; ++i)
-            if (buffers_[i]->goto_frame_number(frame_number)) found = i;
+            if (buffers_[i]->gotoFrameNumber(frameNumber)) found = i;
         if (found < 0) throw Error(error);
         current_ = found;
     }
@@ -185,8 +185,8 @@ UndoRecord* BufferSet::undo() {
     if (!undo_) return nullptr;
     UndoRecord* record = undo_->undo();
     if (!record) return nullptr;
-    switch_to_frame(record->frame_number(), "Internal UNDO error. Bugreport this.");
-    drawBuffer_->apply_undo(*record);
+    switchToFrame(record->frameNumber(), "Internal UNDO error. Bugreport this.");
+    drawBuffer_->applyUndo(*record);
     return record;
 }
 
@@ -194,12 +194,12 @@ UndoRecord* BufferSet::redo() {
     if (!undo_) return nullptr;
     UndoRecord* record = undo_->redo();
     if (!record) return nullptr;
-    switch_to_frame(record->frame_number(), "Internal REDO error. Bugreport this.");
-    drawBuffer_->apply_redo(*record);
+    switchToFrame(record->frameNumber(), "Internal REDO error. Bugreport this.");
+    drawBuffer_->applyRedo(*record);
     return record;
 }
 
-const char* BufferSet::name_of(int i) const {
+const char* BufferSet::nameOf(int i) const {
     return i >= 0 && i < count_ ? buffers_[i]->name() : nullptr;
 }
 
@@ -207,33 +207,33 @@ Buffer* BufferSet::buffer(int i) const {
     return i >= 0 && i < count_ ? buffers_[i] : nullptr;
 }
 
-int BufferSet::current_frame_index() const {
-    return buffers_[current_]->current_frame_index();
+int BufferSet::currentFrameIndex() const {
+    return buffers_[current_]->currentFrameIndex();
 }
 
-int BufferSet::frame_count() const {
-    return buffers_[current_]->frame_count();
+int BufferSet::frameCount() const {
+    return buffers_[current_]->frameCount();
 }
 
 int BufferSet::width() const {
-    return drawBuffer_->working_area()->Width();
+    return drawBuffer_->workingArea()->Width();
 }
 
 int BufferSet::height() const {
-    return drawBuffer_->working_area()->Height();
+    return drawBuffer_->workingArea()->Height();
 }
 
 Palette* BufferSet::palette() const {
     return buffers_[current_]->palette();
 }
 
-void BufferSet::set_observer(BufferObserver* observer) {
+void BufferSet::setObserver(BufferObserver* observer) {
     Buffer* buffer = buffers_[current_];
-    buffer->set_observer(observer);
+    buffer->setObserver(observer);
     // The view area already holds the current picture: only its display changes.
     if (drawBuffer_->buffer() == buffer && Buffer::active() == buffer &&
-        drawBuffer_->frame_number() == buffer->current_frame_number())
-        drawBuffer_->show_on(observer);
+        drawBuffer_->frameNumber() == buffer->currentFrameNumber())
+        drawBuffer_->showOn(observer);
     else
         attach();
 }
@@ -242,18 +242,18 @@ void BufferSet::clear() {
     drawBuffer_->clear();
 }
 
-void BufferSet::flip_x() {
-    drawBuffer_->flip_x();
+void BufferSet::flipX() {
+    drawBuffer_->flipX();
 }
 
-void BufferSet::flip_y() {
-    drawBuffer_->flip_y();
+void BufferSet::flipY() {
+    drawBuffer_->flipY();
 }
 
-void BufferSet::exchange_colours(int a, int b) {
-    drawBuffer_->exchange_colours(a, b);
+void BufferSet::exchangeColours(int a, int b) {
+    drawBuffer_->exchangeColours(a, b);
 }
 
-void BufferSet::replace_colour(int a, int b) {
-    drawBuffer_->replace_colour(a, b);
+void BufferSet::replaceColour(int a, int b) {
+    drawBuffer_->replaceColour(a, b);
 }

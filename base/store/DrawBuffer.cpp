@@ -12,11 +12,11 @@
 #include "palette/Palette.h"
 
 DrawBuffer::DrawBuffer(UndoBuffer* undo, DrawSettings* settings, BufferObserver* view,
-                       Buffer* buffer, int frame_number)
+                       Buffer* buffer, int frameNumber)
     : undo_(undo), view_(view), _buffer(buffer), settings_(settings) {
     if (_buffer) {
         _buffer->activate();
-        select_frame(frame_number);
+        selectFrame(frameNumber);
     }
     plotter_ = new Plotter(settings_, nullptr);
     if (_buffer) rebuild();
@@ -35,39 +35,39 @@ void DrawBuffer::detach() {
     _drawarea = nullptr;
 }
 
-void DrawBuffer::select_frame(int frame_number) {
-    if (frame_number == -1)
-        _buffer->set_frame(0);
+void DrawBuffer::selectFrame(int frameNumber) {
+    if (frameNumber == -1)
+        _buffer->setFrame(0);
     else
-        _buffer->goto_frame_number(frame_number);
+        _buffer->gotoFrameNumber(frameNumber);
 }
 
-void DrawBuffer::attach(Buffer* buffer, int frame_number) {
+void DrawBuffer::attach(Buffer* buffer, int frameNumber) {
     _buffer = buffer;
     TY_ASSERT_TEXT(_buffer != nullptr, "_buffer", "drawbuff");
     _buffer->activate();
-    select_frame(frame_number);
+    selectFrame(frameNumber);
     rebuild();
 }
 
-void DrawBuffer::show_on(BufferObserver* observer) {
+void DrawBuffer::showOn(BufferObserver* observer) {
     if (!viewArea_) return;
     if (observer) {
-        observer->buffer_activated();
-        observer->frame_changed(frameNumber_);
+        observer->bufferActivated();
+        observer->frameChanged(frameNumber_);
     }
-    viewArea_->set_display(observer);
+    viewArea_->setDisplay(observer);
 }
 
 void DrawBuffer::rebuild() {
     TY_ASSERT_TEXT(_buffer != nullptr, "_buffer", "drawbuff");
     _buffer->activate();
-    frameNumber_ = _buffer->current_frame_number();
-    _drawarea = _buffer->working_area();
+    frameNumber_ = _buffer->currentFrameNumber();
+    _drawarea = _buffer->workingArea();
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "drawbuff");
 
     // The old view goes first, so that a display handing out pixel memory has it back.
-    plotter_->set_target(nullptr);
+    plotter_->setTarget(nullptr);
     delete viewArea_;
     viewArea_ = nullptr;
     const int width = _drawarea->Width();
@@ -76,113 +76,113 @@ void DrawBuffer::rebuild() {
         viewArea_ = new DisplayedDrawArea(_drawarea->pixels(), width, height, _buffer->observer());
     } else {
         viewArea_ = new DisplayedDrawArea(width, height, _buffer->observer());
-        viewArea_->copy_region(*_drawarea, 0, 0, width, height, 0, 0);
+        viewArea_->copyRegion(*_drawarea, 0, 0, width, height, 0, 0);
     }
     viewArea_->set_palette(_drawarea->palette());
-    plotter_->set_target(viewArea_);
+    plotter_->setTarget(viewArea_);
     // The new view shows the committed picture: no overlay is on it.
     crosshairShown_ = false;
     previewShown_ = false;
 }
 
-Rect DrawBuffer::whole_area() const {
+Rect DrawBuffer::wholeArea() const {
     return Rect{0, 0, _drawarea->Width(), _drawarea->Height()};
 }
 
 void DrawBuffer::commit(Rect rect) {
     rect.normalise();
     if (undo_) undo_->record(*_drawarea, *viewArea_, rect, frameNumber_);
-    _drawarea->copy_rect(*viewArea_, rect, rect.x, rect.y);
+    _drawarea->copyRect(*viewArea_, rect, rect.x, rect.y);
 }
 
 void DrawBuffer::restore(Rect rect) {
     rect.normalise();
-    viewArea_->copy_rect(*_drawarea, rect, rect.x, rect.y);
+    viewArea_->copyRect(*_drawarea, rect, rect.x, rect.y);
 }
 
-template <typename Op> void DrawBuffer::change_all(Op op) {
-    viewArea_->begin_changes();
+template <typename Op> void DrawBuffer::changeAll(Op op) {
+    viewArea_->beginChanges();
     op(*viewArea_);
-    viewArea_->end_changes();
-    commit(whole_area());
+    viewArea_->endChanges();
+    commit(wholeArea());
 }
 
 void DrawBuffer::clear() {
     viewArea_->fill(settings_->bg);
-    commit(whole_area());
+    commit(wholeArea());
 }
 
-void DrawBuffer::flip_x() {
-    change_all([](DrawArea& area) { area.flip_x(); });
+void DrawBuffer::flipX() {
+    changeAll([](DrawArea& area) { area.flipX(); });
 }
 
-void DrawBuffer::flip_y() {
-    change_all([](DrawArea& area) { area.flip_y(); });
+void DrawBuffer::flipY() {
+    changeAll([](DrawArea& area) { area.flipY(); });
 }
 
-void DrawBuffer::exchange_colours(int a, int b) {
-    change_all([a, b](DrawArea& area) { area.exchange_colours(a, b); });
+void DrawBuffer::exchangeColours(int a, int b) {
+    changeAll([a, b](DrawArea& area) { area.exchangeColours(a, b); });
 }
 
-void DrawBuffer::replace_colour(int a, int b) {
-    change_all([a, b](DrawArea& area) { area.replace_colour(a, b); });
+void DrawBuffer::replaceColour(int a, int b) {
+    changeAll([a, b](DrawArea& area) { area.replaceColour(a, b); });
 }
 
 // Inverts row crossY_ and column crossX_; the crossing pixel is inverted twice.
-void DrawBuffer::invert_crosshair() {
-    viewArea_->begin_changes();
+void DrawBuffer::invertCrosshair() {
+    viewArea_->beginChanges();
     const int width = viewArea_->Width();
     const int height = viewArea_->Height();
-    for (int x = 0; x < width; ++x) viewArea_->invert_pixel(x, crossY_);
-    for (int y = 0; y < height; ++y) viewArea_->invert_pixel(crossX_, y);
-    viewArea_->end_changes();
+    for (int x = 0; x < width; ++x) viewArea_->invertPixel(x, crossY_);
+    for (int y = 0; y < height; ++y) viewArea_->invertPixel(crossX_, y);
+    viewArea_->endChanges();
 }
 
-void DrawBuffer::show_crosshair(int x, int y) {
+void DrawBuffer::showCrosshair(int x, int y) {
     if (crosshairShown_) return;
     crossX_ = x;
     crossY_ = y;
-    invert_crosshair();
+    invertCrosshair();
     crosshairShown_ = true;
 }
 
-void DrawBuffer::hide_crosshair() {
+void DrawBuffer::hideCrosshair() {
     if (!crosshairShown_) return;
-    invert_crosshair();
+    invertCrosshair();
     crosshairShown_ = false;
 }
 
-void DrawBuffer::show_brush_preview(int x, int y) {
+void DrawBuffer::showBrushPreview(int x, int y) {
     if (previewShown_) return;
     const bool crosshair = crosshairShown_;
-    hide_crosshair();
+    hideCrosshair();
     DrawSettings preview(*settings_);
     preview.primary = 1;
-    preview.preview_level = kPreviewBrush;
+    preview.previewLevel = kPreviewBrush;
     Plotter plotter(&preview, viewArea_);
     LineShape dot(&plotter, Rect{x, y, 0, 0});
     dot.draw();
     previewRect_ = dot.bounds();
-    if (crosshair) show_crosshair(crossX_, crossY_);
+    if (crosshair) showCrosshair(crossX_, crossY_);
     previewShown_ = true;
 }
 
-void DrawBuffer::hide_brush_preview() {
+void DrawBuffer::hideBrushPreview() {
     if (!previewShown_) return;
     const bool crosshair = crosshairShown_;
-    hide_crosshair();
-    viewArea_->copy_rect(*_drawarea, previewRect_, previewRect_.x, previewRect_.y);
-    if (crosshair) show_crosshair(crossX_, crossY_);
+    hideCrosshair();
+    viewArea_->copyRect(*_drawarea, previewRect_, previewRect_.x, previewRect_.y);
+    if (crosshair) showCrosshair(crossX_, crossY_);
     previewShown_ = false;
 }
 
-void DrawBuffer::set_colour(int index, const Color& colour) {
+void DrawBuffer::setColour(int index, const Color& colour) {
     if (Palette* palette = _buffer->palette()) palette->setColor(index, colour);
     if (Palette* palette = viewArea_->palette()) palette->setColor(index, colour);
 }
 
-void DrawBuffer::copy_colour(int from, int to) {
-    if (Palette* palette = _buffer->palette()) palette->copy_entry(from, to);
+void DrawBuffer::copyColour(int from, int to) {
+    if (Palette* palette = _buffer->palette()) palette->copyEntry(from, to);
     rebuild();
 }
 
@@ -191,27 +191,27 @@ void DrawBuffer::spread(int a, int b) {
     rebuild();
 }
 
-void DrawBuffer::exchange_entries(int a, int b) {
-    if (Palette* palette = _buffer->palette()) palette->swap_entries(a, b);
+void DrawBuffer::exchangeEntries(int a, int b) {
+    if (Palette* palette = _buffer->palette()) palette->swapEntries(a, b);
     rebuild();
 }
 
-int DrawBuffer::load_palette(PictureSource& source) {
-    int result = _buffer->load_palette(source);
+int DrawBuffer::loadPalette(PictureSource& source) {
+    int result = _buffer->loadPalette(source);
     rebuild();
     return result;
 }
 
-bool DrawBuffer::save_palette(PictureSink& sink) const {
-    return _buffer->save_palette(sink);
+bool DrawBuffer::savePalette(PictureSink& sink) const {
+    return _buffer->savePalette(sink);
 }
 
-void DrawBuffer::apply_undo(const UndoRecord& record) {
-    UndoBuffer::apply_before(record, *viewArea_);
-    UndoBuffer::apply_before(record, *_drawarea);
+void DrawBuffer::applyUndo(const UndoRecord& record) {
+    UndoBuffer::applyBefore(record, *viewArea_);
+    UndoBuffer::applyBefore(record, *_drawarea);
 }
 
-void DrawBuffer::apply_redo(const UndoRecord& record) {
-    UndoBuffer::apply_after(record, *viewArea_);
-    UndoBuffer::apply_after(record, *_drawarea);
+void DrawBuffer::applyRedo(const UndoRecord& record) {
+    UndoBuffer::applyAfter(record, *viewArea_);
+    UndoBuffer::applyAfter(record, *_drawarea);
 }

@@ -21,31 +21,31 @@ struct DrawSettings;
 // by copying back from the working area.
 class DrawBuffer {
 public:
-    // Takes the settings. With a buffer, activates it at the frame numbered frame_number
+    // Takes the settings. With a buffer, activates it at the frame numbered frameNumber
     // (-1: its first frame) and builds the view.
     DrawBuffer(UndoBuffer* undo, DrawSettings* settings, BufferObserver* view, Buffer* buffer,
-               int frame_number);
+               int frameNumber);
     ~DrawBuffer();
     DrawBuffer(const DrawBuffer&) = delete;
     DrawBuffer& operator=(const DrawBuffer&) = delete;
 
-    // Activates buffer at the frame numbered frame_number (-1: its first frame) and rebuilds.
-    void attach(Buffer* buffer, int frame_number);
+    // Activates buffer at the frame numbered frameNumber (-1: its first frame) and rebuilds.
+    void attach(Buffer* buffer, int frameNumber);
     // The view area, unchanged, goes to another display (the buffer's new observer), which
     // hears of the buffer and the frame and gets the whole area.
-    void show_on(BufferObserver* observer);
+    void showOn(BufferObserver* observer);
     // Activates the buffer again and makes a new view area from its working area.
     void rebuild();
     // Deactivates the buffer (writing it back) and lets go of it; the view area stays.
     void detach();
 
-    DisplayedDrawArea* view_area() const { return viewArea_; }
-    DrawArea* working_area() const { return _drawarea; }
+    DisplayedDrawArea* viewArea() const { return viewArea_; }
+    DrawArea* workingArea() const { return _drawarea; }
     Plotter* plotter() const { return plotter_; }
     DrawSettings* settings() const { return settings_; }
     Buffer* buffer() const { return _buffer; }
     BufferObserver* view() const { return view_; }
-    int frame_number() const { return frameNumber_; }
+    int frameNumber() const { return frameNumber_; }
 
     // Records undo for rect and copies it from the view area into the working area.
     void commit(Rect rect);
@@ -54,37 +54,37 @@ public:
 
     // Whole-picture changes, each one undo step.
     void clear();
-    void flip_x();
-    void flip_y();
-    void exchange_colours(int a, int b);
-    void replace_colour(int a, int b);
+    void flipX();
+    void flipY();
+    void exchangeColours(int a, int b);
+    void replaceColour(int a, int b);
 
     // Overlays on the view area only; each shows once until hidden.
-    void show_crosshair(int x, int y);
-    void hide_crosshair();
-    void show_brush_preview(int x, int y);
-    void hide_brush_preview();
-    bool crosshair_shown() const { return crosshairShown_; }
-    bool preview_shown() const { return previewShown_; }
+    void showCrosshair(int x, int y);
+    void hideCrosshair();
+    void showBrushPreview(int x, int y);
+    void hideBrushPreview();
+    bool crosshairShown() const { return crosshairShown_; }
+    bool previewShown() const { return previewShown_; }
 
     // Palette edits of the buffer's palette.
-    void set_colour(int index, const Color& colour);
-    void copy_colour(int from, int to);
+    void setColour(int index, const Color& colour);
+    void copyColour(int from, int to);
     void spread(int a, int b);
-    void exchange_entries(int a, int b);
-    int load_palette(PictureSource& source);
-    bool save_palette(PictureSink& sink) const;
+    void exchangeEntries(int a, int b);
+    int loadPalette(PictureSource& source);
+    bool savePalette(PictureSink& sink) const;
 
     // Puts the record's before (undo) or after (redo) snapshot into both areas.
-    void apply_undo(const UndoRecord& record);
-    void apply_redo(const UndoRecord& record);
+    void applyUndo(const UndoRecord& record);
+    void applyRedo(const UndoRecord& record);
 
 private:
-    void select_frame(int frame_number);
-    Rect whole_area() const;
+    void selectFrame(int frameNumber);
+    Rect wholeArea() const;
     // Commits the whole picture after op changed the view area.
-    template <typename Op> void change_all(Op op);
-    void invert_crosshair();
+    template <typename Op> void changeAll(Op op);
+    void invertCrosshair();
 
     UndoBuffer* undo_;
     int crossX_ = 0;

@@ -2,8 +2,8 @@
 
 #include "base/DrawArea.h"
 
-UndoRecord::UndoRecord(const Rect& rect, int frame_number, DrawArea* before, DrawArea* after)
-    : rect_(rect), frameNumber_(frame_number), before_(before), after_(after) {}
+UndoRecord::UndoRecord(const Rect& rect, int frameNumber, DrawArea* before, DrawArea* after)
+    : rect_(rect), frameNumber_(frameNumber), before_(before), after_(after) {}
 
 UndoRecord::~UndoRecord() {
     delete before_;

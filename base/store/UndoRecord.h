@@ -8,13 +8,13 @@ class DrawArea;
 class UndoRecord {
 public:
     // Takes both snapshots, which have the rectangle's size.
-    UndoRecord(const Rect& rect, int frame_number, DrawArea* before, DrawArea* after);
+    UndoRecord(const Rect& rect, int frameNumber, DrawArea* before, DrawArea* after);
     ~UndoRecord();
     UndoRecord(const UndoRecord&) = delete;
     UndoRecord& operator=(const UndoRecord&) = delete;
 
     const Rect& rect() const { return rect_; }
-    int frame_number() const { return frameNumber_; }
+    int frameNumber() const { return frameNumber_; }
     const DrawArea& before() const { return *before_; }
     const DrawArea& after() const { return *after_; }
     // The bytes the two snapshots hold.

@@ -14,5 +14,5 @@ void AreaOutline::extend(DrawArea& area, Point p) {
 }
 
 void AreaOutline::close() {
-    if (!points_.is_empty()) points_.append(points_.head());
+    if (!points_.isEmpty()) points_.append(points_.head());
 }

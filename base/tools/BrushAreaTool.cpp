@@ -39,7 +39,7 @@ void BrushAreaTool::up(Point) {
     restore(outline_.bounds());
 
     Point topLeft = outline_.points().head();
-    for (TyReadOnlyIterator<Point> it(outline_.points()); it.is_valid(); ++it) {
+    for (TyReadOnlyIterator<Point> it(outline_.points()); it.isValid(); ++it) {
         topLeft.x = std::min(topLeft.x, (*it).x);
         topLeft.y = std::min(topLeft.y, (*it).y);
     }
@@ -48,7 +48,7 @@ void BrushAreaTool::up(Point) {
     outline_.clear();
     if (!brush) return;
     const bool cut = s.primary == 0;
-    const Rect stamped = BrushCapture::make_current(plotter(), brush, topLeft, transformer_);
+    const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
     if (cut) commit(stamped);
     finished_ = 1;
 }

@@ -27,13 +27,13 @@ BrushRectangleTool::~BrushRectangleTool() {
 void BrushRectangleTool::invertStartCross() {
     DisplayedDrawArea& area = view();
     ChangeBracket bracket(area);
-    for (int x = 0; x < area.Width(); ++x) area.invert_pixel(x, start_.y);
-    for (int y = 0; y < area.Height(); ++y) area.invert_pixel(start_.x, y);
+    for (int x = 0; x < area.Width(); ++x) area.invertPixel(x, start_.y);
+    for (int y = 0; y < area.Height(); ++y) area.invertPixel(start_.x, y);
 }
 
 void BrushRectangleTool::down(Point p) {
-    drawBuffer_->hide_crosshair();
-    drawBuffer_->show_crosshair(p.x, p.y);
+    drawBuffer_->hideCrosshair();
+    drawBuffer_->showCrosshair(p.x, p.y);
     if (!active_) {
         start_ = p;
         invertStartCross();
@@ -42,7 +42,7 @@ void BrushRectangleTool::down(Point p) {
 }
 
 void BrushRectangleTool::up(Point p) {
-    drawBuffer_->hide_crosshair();
+    drawBuffer_->hideCrosshair();
     if (active_) {
         invertStartCross();
         active_ = 0;
@@ -50,15 +50,15 @@ void BrushRectangleTool::up(Point p) {
         Brush* brush = BrushCapture::rectangle(view(), start_, p, s.bg);
         const Point topLeft{std::min(start_.x, p.x), std::min(start_.y, p.y)};
         const bool cut = s.primary == 0;
-        const Rect stamped = BrushCapture::make_current(plotter(), brush, topLeft, transformer_);
+        const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
         if (cut) commit(stamped);
         finished_ = 1;
     }
-    drawBuffer_->show_crosshair(p.x, p.y);
+    drawBuffer_->showCrosshair(p.x, p.y);
 }
 
 void BrushRectangleTool::cancel() {
-    drawBuffer_->hide_crosshair();
+    drawBuffer_->hideCrosshair();
     if (active_) {
         invertStartCross();
         active_ = 0;

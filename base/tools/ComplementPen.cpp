@@ -4,7 +4,7 @@
 #include "base/draw/Plotter.h"
 
 ComplementPen::ComplementPen() {
-    settings_.draw_mode = kModeComplement;
+    settings_.drawMode = kModeComplement;
     plotter_ = std::make_unique<Plotter>(&settings_, nullptr);
 }
 
@@ -12,7 +12,7 @@ ComplementPen::~ComplementPen() = default;
 
 Rect ComplementPen::line(DrawArea& area, Point a, Point b) {
     // The view area is made anew whenever the buffer or frame changes.
-    if (plotter_->target() != &area) plotter_->set_target(&area);
+    if (plotter_->target() != &area) plotter_->setTarget(&area);
     LineShape shape(plotter_.get(), a, b);
     const Rect bounds = shape.bounds();
     shape.draw();

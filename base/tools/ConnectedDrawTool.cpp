@@ -20,22 +20,22 @@ ConnectedDrawTool::~ConnectedDrawTool() {
 }
 
 void ConnectedDrawTool::down(Point p) {
-    drawBuffer_->hide_brush_preview();
+    drawBuffer_->hideBrushPreview();
     if (!active_) {
-        plotter().clear_smear();
+        plotter().clearSmear();
         last_ = p;
     }
     LineShape line(&plotter(), last_, p);
     const Rect bounds = line.bounds();
     line.draw();
-    grow_stroke(stroke_, bounds);
+    growStroke(stroke_, bounds);
     last_ = p;
 }
 
 void ConnectedDrawTool::up(Point p) {
-    end_stroke(stroke_, p);
+    endStroke(stroke_, p);
 }
 
 void ConnectedDrawTool::cancel() {
-    cancel_stroke(stroke_);
+    cancelStroke(stroke_);
 }

@@ -50,7 +50,7 @@ void CurveTool::down(Point p) {
         Rect bounds;
         {
             ChangeBracket bracket(view());
-            plotter().clear_smear();
+            plotter().clearSmear();
             CurveShape curve(&plotter(), start_, middle_, end_);
             bounds = curve.bounds();
             curve.draw();

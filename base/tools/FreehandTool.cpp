@@ -19,18 +19,18 @@ FreehandTool::~FreehandTool() {
 }
 
 void FreehandTool::down(Point p) {
-    drawBuffer_->hide_brush_preview();
-    if (!active_) plotter().clear_smear();
+    drawBuffer_->hideBrushPreview();
+    if (!active_) plotter().clearSmear();
     PointShape stamp(&plotter(), p.x, p.y);
     const Rect bounds = stamp.bounds();
     stamp.draw();
-    grow_stroke(stroke_, bounds);
+    growStroke(stroke_, bounds);
 }
 
 void FreehandTool::up(Point p) {
-    end_stroke(stroke_, p);
+    endStroke(stroke_, p);
 }
 
 void FreehandTool::cancel() {
-    cancel_stroke(stroke_);
+    cancelStroke(stroke_);
 }

@@ -33,7 +33,7 @@ Rect FloodFillTool::apply(Point p) {
 }
 
 Rect PickColorTool::apply(Point p) {
-    const int colour = view().get_pixel(p);
+    const int colour = view().getPixel(p);
     // A press beside the picture picks nothing; the tool waits for the next press.
     if (colour < 0) return Rect{p.x, p.y, 0, 0};
     DrawSettings& s = settings();

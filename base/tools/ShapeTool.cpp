@@ -26,39 +26,39 @@ ShapeTool::~ShapeTool() {
 }
 
 void ShapeTool::down(Point p) {
-    if (showBrushPreview_) drawBuffer_->hide_brush_preview();
+    if (showBrushPreview_) drawBuffer_->hideBrushPreview();
     if (active_) {
         restore(preview_);
         RubberBand band(settings());
         ChangeBracket bracket(view());
-        preview_ = make_shape(dragged(p));
+        preview_ = makeShape(dragged(p));
         last_ = p;
     } else {
         start_ = last_ = p;
         active_ = 1;
         RubberBand band(settings());
-        preview_ = make_shape(dragged(p));
+        preview_ = makeShape(dragged(p));
     }
 }
 
 void ShapeTool::up(Point p) {
-    if (showBrushPreview_) drawBuffer_->hide_brush_preview();
+    if (showBrushPreview_) drawBuffer_->hideBrushPreview();
     if (active_) {
         active_ = 0;
         restore(preview_);
         {
             ChangeBracket bracket(view());
-            plotter().clear_smear();
-            preview_ = make_shape(dragged(p));
+            plotter().clearSmear();
+            preview_ = makeShape(dragged(p));
         }
         commit(preview_);
     } else if (showBrushPreview_) {
-        drawBuffer_->show_brush_preview(p.x, p.y);
+        drawBuffer_->showBrushPreview(p.x, p.y);
     }
 }
 
 void ShapeTool::cancel() {
-    if (showBrushPreview_) drawBuffer_->hide_brush_preview();
+    if (showBrushPreview_) drawBuffer_->hideBrushPreview();
     if (active_) {
         restore(preview_);
         active_ = 0;
@@ -77,22 +77,22 @@ template <typename S> Rect drawShape(Plotter& plotter, const Rect& rect) {
 
 } // namespace
 
-Rect LineTool::make_shape(const Rect& rect) {
+Rect LineTool::makeShape(const Rect& rect) {
     return drawShape<LineShape>(plotter(), rect);
 }
 
-Rect RectangleTool::make_shape(const Rect& rect) {
+Rect RectangleTool::makeShape(const Rect& rect) {
     return drawShape<RectShape>(plotter(), rect);
 }
 
-Rect CircleTool::make_shape(const Rect& rect) {
+Rect CircleTool::makeShape(const Rect& rect) {
     return drawShape<EllipseShape>(plotter(), rect);
 }
 
-Rect FilledRectangleTool::make_shape(const Rect& rect) {
+Rect FilledRectangleTool::makeShape(const Rect& rect) {
     return drawShape<FilledRectShape>(plotter(), rect);
 }
 
-Rect FilledCircleTool::make_shape(const Rect& rect) {
+Rect FilledCircleTool::makeShape(const Rect& rect) {
     return drawShape<FilledEllipseShape>(plotter(), rect);
 }

@@ -17,7 +17,7 @@ public:
     void cancel() override;
     // Draws the shape given by the start point (x, y) and the delta to the pointer (width,
     // height) through the draw buffer's plotter; answers its bounds.
-    virtual Rect make_shape(const Rect& rect) = 0;
+    virtual Rect makeShape(const Rect& rect) = 0;
 
 private:
     Rect dragged(Point p) const { return Rect{start_.x, start_.y, p.x - start_.x, p.y - start_.y}; }
@@ -32,14 +32,14 @@ private:
 class LineTool final : public ShapeTool {
 public:
     explicit LineTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
-    Rect make_shape(const Rect& rect) override;
+    Rect makeShape(const Rect& rect) override;
 };
 
 // "Rectangle": an outline with corners at the press point and the pointer.
 class RectangleTool final : public ShapeTool {
 public:
     explicit RectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
-    Rect make_shape(const Rect& rect) override;
+    Rect makeShape(const Rect& rect) override;
 };
 
 // "Circle": an ellipse centred on the press point, its radii the horizontal and vertical
@@ -47,19 +47,19 @@ public:
 class CircleTool final : public ShapeTool {
 public:
     explicit CircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
-    Rect make_shape(const Rect& rect) override;
+    Rect makeShape(const Rect& rect) override;
 };
 
 // "Filled rectangle": as the rectangle, filled in the current fill style.
 class FilledRectangleTool final : public ShapeTool {
 public:
     explicit FilledRectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 0) {}
-    Rect make_shape(const Rect& rect) override;
+    Rect makeShape(const Rect& rect) override;
 };
 
 // "Filled circle": as the circle, filled in the current fill style.
 class FilledCircleTool final : public ShapeTool {
 public:
     explicit FilledCircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 0) {}
-    Rect make_shape(const Rect& rect) override;
+    Rect makeShape(const Rect& rect) override;
 };

@@ -7,7 +7,7 @@
 
 Tool::~Tool() = default;
 
-void Tool::set_draw_buffer(DrawBuffer* db) {
+void Tool::setDrawBuffer(DrawBuffer* db) {
     if (db == drawBuffer_) return;
     cancel();
     drawBuffer_ = db;
@@ -18,7 +18,7 @@ bool Tool::finished() const {
 }
 
 DisplayedDrawArea& Tool::view() const {
-    return *drawBuffer_->view_area();
+    return *drawBuffer_->viewArea();
 }
 
 Plotter& Tool::plotter() const {
@@ -32,7 +32,7 @@ DrawSettings& Tool::settings() const {
 void Tool::commit(const Rect& rect) {
     const DisplayedDrawArea& area = view();
     const Rect inside = Rect{0, 0, area.Width(), area.Height()}.intersected(rect.normalised());
-    if (inside.is_empty()) return;
+    if (inside.isEmpty()) return;
     drawBuffer_->commit(inside);
 }
 
@@ -41,22 +41,22 @@ void Tool::restore(const Rect& rect) {
 }
 
 Tool::RubberBand::RubberBand(DrawSettings& settings) : settings_(settings) {
-    settings_.preview_level = kPreviewRubberBand;
+    settings_.previewLevel = kPreviewRubberBand;
 }
 
 Tool::RubberBand::~RubberBand() {
-    settings_.preview_level = kPreviewNone;
+    settings_.previewLevel = kPreviewNone;
 }
 
 Tool::ChangeBracket::ChangeBracket(DisplayedDrawArea& area) : area_(area) {
-    area_.begin_changes();
+    area_.beginChanges();
 }
 
 Tool::ChangeBracket::~ChangeBracket() {
-    area_.end_changes();
+    area_.endChanges();
 }
 
-void PaintTool::grow_stroke(Rect& stroke, const Rect& bounds) {
+void PaintTool::growStroke(Rect& stroke, const Rect& bounds) {
     if (active_) {
         stroke = stroke.united(bounds);
     } else {
@@ -65,18 +65,18 @@ void PaintTool::grow_stroke(Rect& stroke, const Rect& bounds) {
     }
 }
 
-void PaintTool::end_stroke(const Rect& stroke, Point p) {
-    drawBuffer_->hide_brush_preview();
+void PaintTool::endStroke(const Rect& stroke, Point p) {
+    drawBuffer_->hideBrushPreview();
     if (active_) {
         active_ = 0;
         commit(stroke);
     } else {
-        drawBuffer_->show_brush_preview(p.x, p.y);
+        drawBuffer_->showBrushPreview(p.x, p.y);
     }
 }
 
-void PaintTool::cancel_stroke(const Rect& stroke) {
-    drawBuffer_->hide_brush_preview();
+void PaintTool::cancelStroke(const Rect& stroke) {
+    drawBuffer_->hideBrushPreview();
     if (active_) {
         restore(stroke);
         active_ = 0;

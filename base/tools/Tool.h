@@ -21,7 +21,7 @@ public:
     // leaves a preview behind.
     virtual ~Tool();
     // Cancels the gesture when db is another draw buffer, then draws into db.
-    virtual void set_draw_buffer(DrawBuffer* db);
+    virtual void setDrawBuffer(DrawBuffer* db);
     // A button went down, or the pointer moved while a button is held.
     virtual void down(Point p) = 0;
     // The button was released, or the pointer moved with no button held.
@@ -31,7 +31,7 @@ public:
     // Abandons the gesture and removes whatever it drew.
     virtual void cancel() = 0;
 
-    DrawBuffer* draw_buffer() const { return drawBuffer_; }
+    DrawBuffer* drawBuffer() const { return drawBuffer_; }
     // Non-zero while a gesture is in progress.
     int active() const { return active_; }
 
@@ -56,7 +56,7 @@ protected:
         DrawSettings& settings_;
     };
 
-    // Brackets a redraw of the view area with begin_changes / end_changes.
+    // Brackets a redraw of the view area with beginChanges / endChanges.
     class ChangeBracket {
     public:
         explicit ChangeBracket(DisplayedDrawArea& area);
@@ -81,9 +81,9 @@ public:
 protected:
     // Helpers of the stroke tools, whose gesture is a run of stamps committed as one rectangle.
     // Adds one stamp's bounds to the stroke (starting it when none is active).
-    void grow_stroke(Rect& stroke, const Rect& bounds);
+    void growStroke(Rect& stroke, const Rect& bounds);
     // Button released: commits the stroke, or shows the brush preview at p when there was none.
-    void end_stroke(const Rect& stroke, Point p);
+    void endStroke(const Rect& stroke, Point p);
     // Erases an unfinished stroke.
-    void cancel_stroke(const Rect& stroke);
+    void cancelStroke(const Rect& stroke);
 };

@@ -70,7 +70,7 @@ BENCHMARK(BM_ZoomedRedraw1280x1024At8x)->Unit(benchmark::kMillisecond);
 void BM_PointerEventToFrameBuffer(benchmark::State& state) {
     Session session(800, 600);
     PictureView* view = application->pictureView();
-    painter->select_line();
+    painter->selectLine();
     view->buttonDown(100, 100, 1);
     int x = 0;
     for (auto _ : state) {
@@ -134,10 +134,10 @@ void BM_FullPaletteSpread1280x1024(benchmark::State& state) {
         const Color(&pair)[2] = ends[i++ & 1];
         painter->palette()->setColor(0, pair[0]);
         painter->palette()->setColor(255, pair[1]);
-        paletteWindow->select_colours(0, -1);
+        paletteWindow->selectColours(0, -1);
         state.ResumeTiming();
         paletteWindow->pressSpread();
-        paletteWindow->select_colours(255, -1);
+        paletteWindow->selectColours(255, -1);
         benchmark::ClobberMemory();
         penMoves += guiPenIndices[2] != whitePen;
     }
@@ -150,10 +150,10 @@ BENCHMARK(BM_FullPaletteSpread1280x1024)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 // one undo step.
 void BM_Remap4096x4096(benchmark::State& state) {
     Session session(800, 600, 4096, 4096);
-    painter->replace_colour(0, 5);
+    painter->replaceColour(0, 5);
     int from = 5, to = 9;
     for (auto _ : state) {
-        painter->replace_colour(from, to);
+        painter->replaceColour(from, to);
         std::swap(from, to);
         benchmark::ClobberMemory();
     }
@@ -173,9 +173,9 @@ BENCHMARK(BM_StartUpLargePicture)->Unit(benchmark::kMillisecond);
 // Back and forth between two 8000 x 8000 buffers, each switch shown on the screen.
 void BM_BufferSwitchLargePicture(benchmark::State& state) {
     Session session(800, 600, 8000, 8000);
-    painter->add_buffer();
+    painter->addBuffer();
     for (auto _ : state) {
-        painter->go_to_buffer(1 - painter->current_buffer());
+        painter->goToBuffer(1 - painter->currentBuffer());
         application->screen()->device().present();
     }
 }
@@ -184,9 +184,9 @@ BENCHMARK(BM_BufferSwitchLargePicture)->Unit(benchmark::kMillisecond);
 // The next of two frames of an 8000 x 8000 picture, shown on the screen.
 void BM_FrameSwitchLargePicture(benchmark::State& state) {
     Session session(800, 600, 8000, 8000);
-    painter->add_frame();
+    painter->addFrame();
     for (auto _ : state) {
-        painter->next_frame();
+        painter->nextFrame();
         application->screen()->device().present();
     }
 }
@@ -218,12 +218,12 @@ BENCHMARK(BM_PanelOpenAndClose1280x1024)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 // "Rotate" at 30 degrees on a 256 x 256 brush, from the window's command.
 void BM_RotateBrush256FromWindow(benchmark::State& state) {
     Session session(800, 600);
-    painter->square_brush(256, 256);
+    painter->squareBrush(256, 256);
     BrushTransformWindow* window = application->brushTransformPanel();
     window->setAngle(30);
     for (auto _ : state) {
-        window->run(BrushTransformWindow::Command::Rotate);
-        benchmark::DoNotOptimize(painter->brush_width());
+        window->run(BrushTransformWindow::Command::kRotate);
+        benchmark::DoNotOptimize(painter->brushWidth());
     }
 }
 BENCHMARK(BM_RotateBrush256FromWindow)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@ DrawArea roundMask(int size) {
     int r = size / 2;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if ((x - r) * (x - r) + (y - r) * (y - r) <= r * r) mask.put_unchecked(x, y, 1);
+            if ((x - r) * (x - r) + (y - r) * (y - r) <= r * r) mask.putUnchecked(x, y, 1);
     return mask;
 }
 
@@ -40,7 +40,7 @@ void BM_CopyRegionFull(benchmark::State& state) {
     DrawArea src = picture(1024, 768);
     DrawArea dst(1024, 768);
     for (auto _ : state) {
-        dst.copy_region(src, 0, 0, 1024, 768, 0, 0);
+        dst.copyRegion(src, 0, 0, 1024, 768, 0, 0);
         benchmark::DoNotOptimize(dst.pixels());
     }
     state.SetBytesProcessed(state.iterations() * 1024 * 768);
@@ -52,7 +52,7 @@ void BM_CopyRegionSmallClipped(benchmark::State& state) {
     DrawArea src = picture(1024, 768);
     DrawArea dst(1024, 768);
     for (auto _ : state) {
-        dst.copy_region(src, 1000, 740, 64, 64, 1000, 740);
+        dst.copyRegion(src, 1000, 740, 64, 64, 1000, 740);
         benchmark::DoNotOptimize(dst.pixels());
     }
 }
@@ -65,7 +65,7 @@ void BM_MaskedCopy(benchmark::State& state) {
     DrawArea mask = roundMask(size);
     DrawArea dst(1024, 768);
     for (auto _ : state) {
-        dst.masked_copy(brush, mask, 0, 0, size, size, 100, 100);
+        dst.maskedCopy(brush, mask, 0, 0, size, size, 100, 100);
         benchmark::DoNotOptimize(dst.pixels());
     }
     state.SetItemsProcessed(state.iterations() * size * size);
@@ -77,7 +77,7 @@ void BM_ScaledCopyZoom(benchmark::State& state) {
     DrawArea src = picture(1024, 768);
     DrawArea screen(1280, 1024);
     for (auto _ : state) {
-        screen.scaled_copy(src, 0, 0, 320, 256, 0, 0, 1280, 1024);
+        screen.scaledCopy(src, 0, 0, 320, 256, 0, 0, 1280, 1024);
         benchmark::DoNotOptimize(screen.pixels());
     }
     state.SetItemsProcessed(state.iterations() * 1280 * 1024);
@@ -89,7 +89,7 @@ void BM_ScaledCopyHalve(benchmark::State& state) {
     DrawArea src = picture(1024, 768);
     DrawArea dst(512, 384);
     for (auto _ : state) {
-        dst.scaled_copy(src, 0, 0, 1024, 768, 0, 0, 512, 384);
+        dst.scaledCopy(src, 0, 0, 1024, 768, 0, 0, 512, 384);
         benchmark::DoNotOptimize(dst.pixels());
     }
     state.SetItemsProcessed(state.iterations() * 512 * 384);

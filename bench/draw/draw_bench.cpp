@@ -25,7 +25,7 @@ constexpr int kSide = 4096;
 int64_t countNonZero(const DrawArea& area) {
     int64_t n = 0;
     for (int y = 0; y < area.Height(); ++y)
-        for (int x = 0; x < area.Width(); ++x) n += area.get_unchecked(x, y) != 0;
+        for (int x = 0; x < area.Width(); ++x) n += area.getUnchecked(x, y) != 0;
     return n;
 }
 
@@ -36,7 +36,7 @@ void drawMaze(DrawArea& area) {
     std::vector<uint8_t> seen(static_cast<size_t>(cells) * cells, 0);
     std::vector<int> stack = {0};
     seen[0] = 1;
-    area.put_unchecked(0, 0, 0);
+    area.putUnchecked(0, 0, 0);
     uint32_t random = 12345;
     while (!stack.empty()) {
         int cell = stack.back();
@@ -56,8 +56,8 @@ void drawMaze(DrawArea& area) {
         int d = options[(random >> 16) % n];
         int nx = cx + dx[d], ny = cy + dy[d];
         seen[ny * cells + nx] = 1;
-        area.put_unchecked(2 * cx + dx[d], 2 * cy + dy[d], 0);
-        area.put_unchecked(2 * nx, 2 * ny, 0);
+        area.putUnchecked(2 * cx + dx[d], 2 * cy + dy[d], 0);
+        area.putUnchecked(2 * nx, 2 * ny, 0);
         stack.push_back(ny * cells + nx);
     }
 }
@@ -79,7 +79,7 @@ void floodFill(benchmark::State& state, DrawArea& area, int background, int othe
     settings.fg = 0;
     for (int y = 0; y < area.Height(); ++y)
         for (int x = 0; x < area.Width(); ++x)
-            filled += area.get_unchecked(x, y) == background || area.get_unchecked(x, y) == other;
+            filled += area.getUnchecked(x, y) == background || area.getUnchecked(x, y) == other;
     state.SetItemsProcessed(state.iterations() * filled);
 }
 
@@ -136,8 +136,8 @@ TyList<Point> star() {
 void BM_FillPolygon(benchmark::State& state) {
     DrawArea area(kSide, kSide);
     DrawSettings settings;
-    settings.fill_style = static_cast<uint8_t>(state.range(0));
-    settings.set_brush(BrushMaker::round_brush(8));
+    settings.fillStyle = static_cast<uint8_t>(state.range(0));
+    settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
     TyList<Point> outline = star();
     // The star's pixel count, from a plain fill of a cleared area.
@@ -167,16 +167,16 @@ void BM_StampLine(benchmark::State& state) {
     for (int y = 0; y < area.Height(); ++y)
         for (int x = 0; x < area.Width(); ++x) {
             random = random * 1103515245 + 12345;
-            area.put_unchecked(x, y, (random >> 16) & 63);
+            area.putUnchecked(x, y, (random >> 16) & 63);
         }
     DrawSettings settings;
-    settings.draw_mode = static_cast<uint8_t>(state.range(0));
+    settings.drawMode = static_cast<uint8_t>(state.range(0));
     settings.fg = 20;
-    settings.set_brush(BrushMaker::round_brush(8));
+    settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
     const int64_t brushPixels = countNonZero(*settings.brush()->mask());
     for (auto _ : state) {
-        plotter.clear_smear();
+        plotter.clearSmear();
         LineShape(&plotter, Rect{50, 50, 1000, 700}).draw();
         benchmark::DoNotOptimize(area.pixels());
     }
@@ -193,13 +193,13 @@ BENCHMARK(BM_StampLine)
 void BM_Rotate256By30(benchmark::State& state) {
     DrawArea image(256, 256);
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) image.put_unchecked(x, y, (x ^ y) & 255);
+        for (int x = 0; x < 256; ++x) image.putUnchecked(x, y, (x ^ y) & 255);
     Brush brush(image, 0);
     BrushTransformer transformer;
     int64_t pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        transformer.set_base(brush);
+        transformer.setBaseAndSaved(brush);
         state.ResumeTiming();
         Brush* rotated = transformer.rotate(30 << 16);
         pixels += int64_t{rotated->width()} * rotated->height();

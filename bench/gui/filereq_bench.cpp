@@ -43,8 +43,8 @@ const std::string& bigDirectory() {
 
 void BM_ScanAndSort10000(benchmark::State& state) {
     DirectoryList list;
-    list.set_path(bigDirectory());
-    list.set_pattern("*.gif");
+    list.setPath(bigDirectory());
+    list.setPattern("*.gif");
     for (auto _ : state) {
         list.scan();
         benchmark::DoNotOptimize(list.entries().size());
@@ -62,9 +62,9 @@ void BM_RequesterLists10000(benchmark::State& state) {
     Screen screen(&font, 800, 600, 1, argv);
     Window window(&screen, 500, 350, "Load Picture", true, 150, 125, -1);
     FileRequester requester(&window, 200, 20, 295, 325, 60, "LOAD", "CANCEL");
-    requester.set_pattern("*.gif");
+    requester.setPattern("*.gif");
     for (auto _ : state) {
-        requester.set_path(bigDirectory().c_str());
+        requester.setPath(bigDirectory().c_str());
         benchmark::DoNotOptimize(requester.list().count());
     }
 }

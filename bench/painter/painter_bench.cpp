@@ -52,12 +52,12 @@ void reportEvents(benchmark::State& state) {
 void BM_FreehandStroke(benchmark::State& state) {
     BigPicturePreferences prefs;
     Painter painter;
-    painter.round_brush(static_cast<int>(state.range(0)));
+    painter.roundBrush(static_cast<int>(state.range(0)));
     long i = 0;
     for (auto _ : state) {
         const Point q = pathPoint(i++);
-        painter.left_down(q.x, q.y);
-        if (i % 2000 == 0) painter.up_or_move(q.x, q.y);
+        painter.leftDown(q.x, q.y);
+        if (i % 2000 == 0) painter.upOrMove(q.x, q.y);
     }
     reportEvents(state);
 }
@@ -67,11 +67,11 @@ BENCHMARK(BM_FreehandStroke)->Arg(1)->Arg(4)->Arg(8);
 void BM_BrushPreviewMove(benchmark::State& state) {
     BigPicturePreferences prefs;
     Painter painter;
-    painter.round_brush(static_cast<int>(state.range(0)));
+    painter.roundBrush(static_cast<int>(state.range(0)));
     long i = 0;
     for (auto _ : state) {
         const Point q = pathPoint(i++);
-        painter.up_or_move(q.x, q.y);
+        painter.upOrMove(q.x, q.y);
     }
     reportEvents(state);
 }
@@ -83,35 +83,35 @@ BENCHMARK(BM_BrushPreviewMove)->Arg(1)->Arg(8);
 void rubberBand(benchmark::State& state, ToolKind kind) {
     BigPicturePreferences prefs;
     Painter painter;
-    painter.round_brush(2);
-    painter.select_tool(kind);
+    painter.roundBrush(2);
+    painter.selectTool(kind);
     long i = 0;
     for (auto _ : state) {
         const Point q = pathPoint(i++);
-        if (i % 500 == 1) painter.left_down(20, 20);
-        painter.left_down(q.x, q.y);
-        if (i % 500 == 0) painter.up_or_move(q.x, q.y);
+        if (i % 500 == 1) painter.leftDown(20, 20);
+        painter.leftDown(q.x, q.y);
+        if (i % 500 == 0) painter.upOrMove(q.x, q.y);
     }
     reportEvents(state);
 }
 
 void BM_RubberBandLine(benchmark::State& state) {
-    rubberBand(state, ToolKind::Line);
+    rubberBand(state, ToolKind::kLine);
 }
 BENCHMARK(BM_RubberBandLine);
 
 void BM_RubberBandRectangle(benchmark::State& state) {
-    rubberBand(state, ToolKind::Rectangle);
+    rubberBand(state, ToolKind::kRectangle);
 }
 BENCHMARK(BM_RubberBandRectangle);
 
 void BM_RubberBandCircle(benchmark::State& state) {
-    rubberBand(state, ToolKind::Circle);
+    rubberBand(state, ToolKind::kCircle);
 }
 BENCHMARK(BM_RubberBandCircle);
 
 void BM_RubberBandFilledRectangle(benchmark::State& state) {
-    rubberBand(state, ToolKind::FilledRectangle);
+    rubberBand(state, ToolKind::kFilledRectangle);
 }
 BENCHMARK(BM_RubberBandFilledRectangle);
 

@@ -20,17 +20,17 @@ long long heapInUse() {
 // Paints rect of the view area as a stroke would.
 void paint(DrawArea& view, const Rect& rect, int colour) {
     for (int y = rect.y; y < rect.y + rect.height; ++y)
-        for (int x = rect.x; x < rect.x + rect.width; ++x) view.put_unchecked(x, y, colour);
+        for (int x = rect.x; x < rect.x + rect.width; ++x) view.putUnchecked(x, y, colour);
 }
 
 // One whole-frame change committed, undone and redone (clear, flip, colour exchange).
 void BM_CommitUndoRedoFullFrame(benchmark::State& state) {
     UndoBuffer undo(4096);
     BufferSet set(kWidth, kHeight, &undo, nullptr);
-    DrawBuffer& draw = *set.draw_buffer();
+    DrawBuffer& draw = *set.drawBuffer();
     int colour = 0;
     for (auto _ : state) {
-        draw.view_area()->fill(++colour & 255);
+        draw.viewArea()->fill(++colour & 255);
         draw.commit(Rect{0, 0, kWidth, kHeight});
         set.undo();
         set.redo();
@@ -43,7 +43,7 @@ BENCHMARK(BM_CommitUndoRedoFullFrame)->Unit(benchmark::kMillisecond);
 void BM_CommitFullFrame(benchmark::State& state) {
     UndoBuffer undo(4096);
     BufferSet set(kWidth, kHeight, &undo, nullptr);
-    DrawBuffer& draw = *set.draw_buffer();
+    DrawBuffer& draw = *set.drawBuffer();
     for (auto _ : state) draw.commit(Rect{0, 0, kWidth, kHeight});
     state.SetBytesProcessed(state.iterations() * 3LL * kWidth * kHeight);
 }
@@ -54,15 +54,15 @@ void BM_SmallStrokes(benchmark::State& state) {
     const int strokes = static_cast<int>(state.range(0));
     UndoBuffer undo(1024);
     BufferSet set(kWidth, kHeight, &undo, nullptr);
-    DrawBuffer& draw = *set.draw_buffer();
+    DrawBuffer& draw = *set.drawBuffer();
     for (auto _ : state) {
         for (int i = 0; i < strokes; ++i) {
             Rect rect{(i * 37) % (kWidth - 12), (i * 53) % (kHeight - 12), 12, 12};
-            paint(*draw.view_area(), rect, i & 255);
+            paint(*draw.viewArea(), rect, i & 255);
             draw.commit(rect);
         }
         state.PauseTiming();
-        while (undo.undo_count() > 0) set.undo();
+        while (undo.undoCount() > 0) set.undo();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * strokes);
@@ -73,11 +73,11 @@ BENCHMARK(BM_SmallStrokes)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_UndoSmallStroke(benchmark::State& state) {
     UndoBuffer undo(1024);
     BufferSet set(kWidth, kHeight, &undo, nullptr);
-    DrawBuffer& draw = *set.draw_buffer();
+    DrawBuffer& draw = *set.drawBuffer();
     const Rect rect{100, 100, 12, 12};
     for (auto _ : state) {
         state.PauseTiming();
-        paint(*draw.view_area(), rect, 7);
+        paint(*draw.viewArea(), rect, 7);
         draw.commit(rect);
         state.ResumeTiming();
         set.undo();
@@ -93,17 +93,17 @@ void BM_MemoryWithinBudget(benchmark::State& state) {
         const long long base = heapInUse();
         UndoBuffer undo(budgetKb);
         BufferSet set(kWidth, kHeight, &undo, nullptr);
-        DrawBuffer& draw = *set.draw_buffer();
+        DrawBuffer& draw = *set.drawBuffer();
         for (int i = 0; i < 400; ++i) {
             Rect rect{(i * 29) % (kWidth - 64), (i * 31) % (kHeight - 64), 64, 64};
-            paint(*draw.view_area(), rect, i & 255);
+            paint(*draw.viewArea(), rect, i & 255);
             draw.commit(rect);
         }
         draw.commit(Rect{0, 0, kWidth, kHeight / 2});
         const long long used = heapInUse() - base;
         const long long frame = static_cast<long long>(kWidth) * kHeight;
         state.counters["budget_MB"] = undo.limit() / 1048576.0;
-        state.counters["records_MB"] = undo.bytes_in_use() / 1048576.0;
+        state.counters["records_MB"] = undo.bytesInUse() / 1048576.0;
         state.counters["heap_MB"] = used / 1048576.0;
         state.counters["beyond_budget_frames"] =
             static_cast<double>(used - undo.limit()) / static_cast<double>(frame);

@@ -39,7 +39,7 @@ std::unique_ptr<DrawArea> TextToolText::render() const {
         int gw = font_->glyphWidth(c);
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < gw; ++col)
-                area->set_pixel(x + col, row, font_->pixel(c, col, row));
+                area->setPixel(x + col, row, font_->pixel(c, col, row));
         x += gw;
     }
     return area;

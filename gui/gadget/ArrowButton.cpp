@@ -50,16 +50,16 @@ ArrowButton::ArrowButton(GuiObject* parent, ArrowDirection direction, int x, int
                          int height, int repeat, int id)
     : Button(parent, x, y, width, height, repeat, id), direction_(direction) {
     switch (direction) {
-    case ArrowDirection::Up:
+    case ArrowDirection::kUp:
         setImage(decodePenArt(kUp, 7, 8).data(), 7, 8);
         break;
-    case ArrowDirection::Down:
+    case ArrowDirection::kDown:
         setImage(decodePenArt(kDown, 7, 8).data(), 7, 8);
         break;
-    case ArrowDirection::Left:
+    case ArrowDirection::kLeft:
         setImage(decodePenArt(kLeft, 8, 7).data(), 8, 7);
         break;
-    case ArrowDirection::Right:
+    case ArrowDirection::kRight:
         setImage(decodePenArt(kRight, 8, 7).data(), 8, 7);
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "gui/gadget/Button.h"
 
-enum class ArrowDirection { Up, Down, Left, Right };
+enum class ArrowDirection { kUp, kDown, kLeft, kRight };
 
 // A button showing an arrow in pen 1, centred.
 class ArrowButton : public Button {

@@ -62,30 +62,30 @@ void ColorGrid::handle() {
     redrawGrid();
 }
 
-void ColorGrid::set_selection(int k) {
+void ColorGrid::setSelection(int k) {
     if (selectionStart_ == k && selectionEnd_ == k) return;
     selectionStart_ = selectionEnd_ = k;
     redrawGrid();
 }
 
-void ColorGrid::set_selection_end(int k) {
+void ColorGrid::setSelectionEnd(int k) {
     if (selectionEnd_ == k) return;
     selectionEnd_ = k;
     redrawGrid();
 }
 
-void ColorGrid::set_marked(int k) {
+void ColorGrid::setMarked(int k) {
     if (marked_ == k) return;
     marked_ = k;
     redrawGrid();
 }
 
-void ColorGrid::scroll_up() {
+void ColorGrid::scrollUp() {
     first_ = std::max(first_ - columns_, 0);
     redrawGrid();
 }
 
-void ColorGrid::scroll_down() {
+void ColorGrid::scrollDown() {
     first_ += columns_;
     if (first_ + columns_ * rows_ >= 256) first_ = std::max(256 - columns_ * rows_, 0);
     redrawGrid();

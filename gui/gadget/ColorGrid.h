@@ -13,19 +13,19 @@ public:
 
     void handle() override;
 
-    int selection_start() const { return selectionStart_; }
-    int selection_end() const { return selectionEnd_; }
+    int selectionStart() const { return selectionStart_; }
+    int selectionEnd() const { return selectionEnd_; }
     int marked() const { return marked_; }
     int first() const { return first_; }
     // 1 after a right-button pick, 0 after a left-button pick.
-    int right_pick() const { return rightPick_; }
+    int rightPick() const { return rightPick_; }
     // Each redraws the grid unless nothing changed.
-    void set_selection(int k);
-    void set_selection_end(int k);
-    void set_marked(int k);
+    void setSelection(int k);
+    void setSelectionEnd(int k);
+    void setMarked(int k);
     // One row of cells up or down, kept inside 0..255.
-    void scroll_up();
-    void scroll_down();
+    void scrollUp();
+    void scrollDown();
     // Scrolls by whole rows until colour k is shown; redraws when it scrolled.
     void scrollToShow(int k);
 

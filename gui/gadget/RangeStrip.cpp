@@ -40,12 +40,12 @@ void RangeStrip::handle() {
     redrawStrip();
 }
 
-void RangeStrip::set_first(int n) {
+void RangeStrip::setFirst(int n) {
     first_ = std::clamp(n, 0, ColorRange::kSlots - cells_);
     redrawStrip();
 }
 
-void RangeStrip::set_range(ColorRange* range) {
+void RangeStrip::setRange(ColorRange* range) {
     range_ = range;
     redrawStrip();
 }

@@ -16,8 +16,8 @@ public:
     void handle() override;
 
     // first is clamped to 0 .. 512 - cells; both redraw.
-    void set_first(int n);
-    void set_range(ColorRange* range);
+    void setFirst(int n);
+    void setRange(ColorRange* range);
     int first() const { return first_; }
     int cells() const { return cells_; }
     ColorRange* range() const { return range_; }

@@ -9,17 +9,17 @@ Scroller::Scroller(GuiObject* parent, int x, int y, int width, int height, int k
              knobHeight < height ? height - 2 * knobHeight : height, knobWidth, knobHeight,
              positionsX, positionsY, positionX, positionY, id) {
     if (knobWidth < width) {
-        left_ = std::make_unique<ArrowButton>(this, ArrowDirection::Left, x + width - 2 * knobWidth,
+        left_ = std::make_unique<ArrowButton>(this, ArrowDirection::kLeft, x + width - 2 * knobWidth,
                                               y, knobWidth, knobHeight, 1);
-        right_ = std::make_unique<ArrowButton>(this, ArrowDirection::Right, x + width - knobWidth,
+        right_ = std::make_unique<ArrowButton>(this, ArrowDirection::kRight, x + width - knobWidth,
                                                y, knobWidth, knobHeight, 1);
         left_->setAction(stepLeft, this);
         right_->setAction(stepRight, this);
     }
     if (knobHeight < height) {
-        up_ = std::make_unique<ArrowButton>(this, ArrowDirection::Up, x,
+        up_ = std::make_unique<ArrowButton>(this, ArrowDirection::kUp, x,
                                             y + height - 2 * knobHeight, knobWidth, knobHeight, 1);
-        down_ = std::make_unique<ArrowButton>(this, ArrowDirection::Down, x,
+        down_ = std::make_unique<ArrowButton>(this, ArrowDirection::kDown, x,
                                               y + height - knobHeight, knobWidth, knobHeight, 1);
         up_->setAction(stepUp, this);
         down_->setAction(stepDown, this);

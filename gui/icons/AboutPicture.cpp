@@ -36,4 +36,4 @@ const char* const kAboutRows[] = {
 
 } // namespace
 
-const IconArt kAboutArt = {IconId::About, 100, 25, kAboutRows};
+const IconArt kAboutArt = {IconId::kAbout, 100, 25, kAboutRows};

@@ -100,13 +100,13 @@ const char* const kDiskSaveRows[] = {
 };
 
 const IconArt kWindowSystemArt[] = {
-    {IconId::Corner, 26, 26, kCornerRows},
-    {IconId::DiskLoad, 26, 26, kDiskLoadRows},
-    {IconId::DiskSave, 26, 26, kDiskSaveRows},
+    {IconId::kCorner, 26, 26, kCornerRows},
+    {IconId::kDiskLoad, 26, 26, kDiskLoadRows},
+    {IconId::kDiskSave, 26, 26, kDiskSaveRows},
 };
 
 struct Decoded {
-    std::array<Icon, static_cast<size_t>(IconId::Count)> icons;
+    std::array<Icon, static_cast<size_t>(IconId::kCount)> icons;
     std::vector<std::vector<uint8_t>> pixels;
 
     void add(const IconArt& art) {
@@ -121,7 +121,7 @@ struct Decoded {
 const Decoded& decoded() {
     static const Decoded all = [] {
         Decoded d;
-        d.pixels.reserve(static_cast<size_t>(IconId::Count));
+        d.pixels.reserve(static_cast<size_t>(IconId::kCount));
         for (const IconArt& art : kWindowSystemArt) d.add(art);
         for (int i = 0; i < kToolIconArtCount; ++i) d.add(kToolIconArt[i]);
         d.add(kAboutArt);

@@ -8,47 +8,47 @@
 // pens; images made from them are copied through the pen table.
 enum class IconId {
     // The tool windows' corner button and the load and save disks.
-    Corner,
-    DiskLoad, // the disk with a downward arrow
-    DiskSave, // the disk with an upward arrow
+    kCorner,
+    kDiskLoad, // the disk with a downward arrow
+    kDiskSave, // the disk with an upward arrow
     // The toolbox's panel and command buttons.
-    Close,
-    Solo,
-    Clear,
-    Buffers,
-    Animation,
-    Palette,
-    Range,
-    Text,
-    BrushTransform,
-    Preferences,
-    Help,
-    Undo,
-    DrawMode,
-    Brushes,
-    Blank,
+    kClose,
+    kSolo,
+    kClear,
+    kBuffers,
+    kAnimation,
+    kPalette,
+    kRange,
+    kText,
+    kBrushTransform,
+    kPreferences,
+    kHelp,
+    kUndo,
+    kDrawMode,
+    kBrushes,
+    kBlank,
     // The toolbox's tools, in the order of their buttons' pictures.
-    Freehand,
-    Connected,
-    FilledArea,
-    Line,
-    Polyline,
-    Rays,
-    Curve,
-    Rectangle,
-    FilledRectangle,
-    Circle,
-    FilledCircle,
-    FloodFill,
-    BrushRectangle,
-    BrushArea,
+    kFreehand,
+    kConnected,
+    kFilledArea,
+    kLine,
+    kPolyline,
+    kRays,
+    kCurve,
+    kRectangle,
+    kFilledRectangle,
+    kCircle,
+    kFilledCircle,
+    kFloodFill,
+    kBrushRectangle,
+    kBrushArea,
     // The buffer window's end-program and shell buttons, and the quit question.
-    Quit,
-    DosShell,
-    Question,
+    kQuit,
+    kDosShell,
+    kQuestion,
     // The about button's picture, 100 x 25.
-    About,
-    Count
+    kAbout,
+    kCount
 };
 
 constexpr int kIconSize = 26;

@@ -119,25 +119,25 @@ std::string FileRequester::typedName(const std::string& text, const std::string&
     return fileSystemName(text);
 }
 
-std::string FileRequester::file_name() const {
+std::string FileRequester::fileName() const {
     const std::string name = typedName(name_->text(), pickedName_);
     if (name.empty()) return directory_.path();
     return expand(name);
 }
 
-void FileRequester::set_pattern(const char* text) {
+void FileRequester::setPattern(const char* text) {
     pattern_->setText(text);
-    directory_.set_pattern(fileSystemName(text ? text : ""));
+    directory_.setPattern(fileSystemName(text ? text : ""));
 }
 
-void FileRequester::set_path(const char* text) {
+void FileRequester::setPath(const char* text) {
     std::string typed = typedName(text ? text : "", directory_.path());
     enter(typed.empty() ? typed : expand(typed));
 }
 
 void FileRequester::enter(const std::string& path) {
     volumesMode_ = 0;
-    directory_.set_path(path);
+    directory_.setPath(path);
     rescan();
 }
 
@@ -250,13 +250,13 @@ void FileRequester::listPicked(GuiObject*, void* self) {
 
 void FileRequester::patternEntered(GuiObject*, void* self) {
     FileRequester* r = static_cast<FileRequester*>(self);
-    r->directory_.set_pattern(fileSystemName(r->pattern_->text()));
+    r->directory_.setPattern(fileSystemName(r->pattern_->text()));
     r->rescan();
 }
 
 void FileRequester::pathEntered(GuiObject*, void* self) {
     FileRequester* r = static_cast<FileRequester*>(self);
-    r->set_path(r->path_->text());
+    r->setPath(r->path_->text());
 }
 
 void FileRequester::nameEntered(GuiObject*, void* self) {

@@ -34,12 +34,12 @@ public:
 
     // The path, a "/" when needed, and the file name; a file name that starts
     // with "/" or "~" stands alone.
-    std::string file_name() const;
+    std::string fileName() const;
     // The pattern field and the listing's pattern become text.
-    void set_pattern(const char* text);
+    void setPattern(const char* text);
     // Lists the path anew: text (code page 850, "~" for the home directory,
     // relative to the current path unless it starts with "/"); leaves volumes mode.
-    void set_path(const char* text);
+    void setPath(const char* text);
     // Scans again and refills the list.
     void rescan();
     int answer() const { return answer_; }

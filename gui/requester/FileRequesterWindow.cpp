@@ -15,8 +15,8 @@ FileRequesterWindow::FileRequesterWindow(Screen* screen, int x, int y, int w, in
 
 FileRequesterWindow::~FileRequesterWindow() = default;
 
-void FileRequesterWindow::set_pattern(const char* text) {
-    fileRequester_->set_pattern(text);
+void FileRequesterWindow::setPattern(const char* text) {
+    fileRequester_->setPattern(text);
     fileRequester_->rescan();
 }
 
@@ -30,7 +30,7 @@ void FileRequesterWindow::show(Completion completion, void* data) {
 
 std::optional<std::string> FileRequesterWindow::name() const {
     if (result_ != 1) return std::nullopt;
-    return fileRequester_->file_name();
+    return fileRequester_->fileName();
 }
 
 void FileRequesterWindow::answered(FileRequester* requester, void* self) {

@@ -22,7 +22,7 @@ public:
     FileRequesterWindow(const FileRequesterWindow&) = delete;
     FileRequesterWindow& operator=(const FileRequesterWindow&) = delete;
 
-    void set_pattern(const char* text);
+    void setPattern(const char* text);
     void show(Completion completion, void* data);
     // kRunning while shown, then 1 confirmed or 0 cancelled.
     int result() const { return result_; }

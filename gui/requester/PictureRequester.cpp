@@ -201,9 +201,9 @@ void PictureRequester::show(Completion completion, void* data) {
 void PictureRequester::formatChanged() {
     FormatEntry& e = chosenEntry();
     e.readOptions();
-    fileRequester_->set_pattern(e.pattern());
+    fileRequester_->setPattern(e.pattern());
     fileRequester_->rescan();
-    e.file().setName(fileRequester_->file_name().c_str());
+    e.file().setName(fileRequester_->fileName().c_str());
     for (auto& other : entries_) other->hideOptions();
     e.showOptions(window_.get(), 5, 85, kListWidth - 20, 255);
     if (window_->isOpen()) window_->redraw();
@@ -219,7 +219,7 @@ void PictureRequester::fileAnswered(FileRequester* requester, void* self) {
     PictureRequester* r = static_cast<PictureRequester*>(self);
     FormatEntry& e = r->chosenEntry();
     e.readOptions();
-    e.file().setName(requester->file_name().c_str());
+    e.file().setName(requester->fileName().c_str());
     const int code = requester->answer();
     if (code == FileRequester::kCancel || code == FileRequester::kConfirm) r->finish(code);
 }
@@ -230,7 +230,7 @@ void PictureRequester::finish(int result) {
     screen_->unblockAllBut(window_.get());
     window_->close();
     // The name the loader or saver carries stays the chosen one.
-    const std::string name = fileRequester_->file_name();
+    const std::string name = fileRequester_->fileName();
     formatChanged();
     chosenEntry().file().setName(name.c_str());
     if (completion_) completion_(this, completionData_);

@@ -67,10 +67,10 @@ protected:
     }
 
     int picturePixel(int x, int y) const {
-        return painter->draw_buffer().working_area()->get_pixel(x, y);
+        return painter->drawBuffer().workingArea()->getPixel(x, y);
     }
     int viewPixel(int x, int y) const {
-        return painter->draw_buffer().view_area()->get_pixel(x, y);
+        return painter->drawBuffer().viewArea()->getPixel(x, y);
     }
     int screenPixel(int x, int y) const {
         return screen->device().frameBuffer()[y * screen->device().bytesPerLine() + x];

@@ -71,12 +71,12 @@ TEST_F(AppTest, ShapesDrawnWithTheMouseInTheToolsKeysSelect) {
 
 TEST_F(AppTest, BrushGrabThenFreehandInMatte) {
     run(key(kLine) + drag(10, 10, 19, 10) + key(kBrush) + drag(10, 5, 29, 14) + kPointerAway);
-    EXPECT_EQ(painter->brush_width(), 20);
-    EXPECT_EQ(painter->brush_height(), 10);
+    EXPECT_EQ(painter->brushWidth(), 20);
+    EXPECT_EQ(painter->brushHeight(), 10);
     // The grab is a one-shot tool: the next press draws freehand, in Matte.
     run(click(100, 100) + kPointerAway);
-    EXPECT_EQ(painter->tool_kind(), ToolKind::Freehand);
-    EXPECT_EQ(painter->draw_mode(), kModeMatte);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kFreehand);
+    EXPECT_EQ(painter->drawMode(), kModeMatte);
     // The brush (a 10-pixel line at its row 5) was stamped round (100, 100).
     int stamped = 0;
     for (int y = 90; y < 110; ++y)
@@ -86,11 +86,11 @@ TEST_F(AppTest, BrushGrabThenFreehandInMatte) {
 
 // A quarter turn (z) and a mirror (x) of a grabbed brush keep all its pixels.
 TEST_F(AppTest, TurnedAndMirroredBrushKeepEveryPixel) {
-    painter->set_fg(9);
+    painter->setFg(9);
     run(key(kLine) + drag(10, 11, 10, 11) + kPointerAway);
-    painter->set_fg(31);
+    painter->setFg(31);
     run(drag(10, 10, 13, 10) + key(kBrush) + drag(10, 10, 13, 11) + kPointerAway);
-    ASSERT_EQ(painter->brush_width(), 4); // 31 31 31 31 over 9 0 0 0
+    ASSERT_EQ(painter->brushWidth(), 4); // 31 31 31 31 over 9 0 0 0
     const struct {
         const char* keyCode;
         int x;
@@ -111,7 +111,7 @@ TEST_F(AppTest, TurnedAndMirroredBrushKeepEveryPixel) {
 }
 
 TEST_F(AppTest, RightButtonPaintsInTheBackgroundColour) {
-    painter->set_bg(7);
+    painter->setBg(7);
     run(key(kFreehand) + drag(100, 150, 100, 150, "right") + drag(120, 150, 120, 150) +
         kPointerAway);
     EXPECT_EQ(picturePixel(100, 150), 7);
@@ -157,11 +157,11 @@ TEST_F(AppTest, DesktopKeysWithCtrl) {
 
     // A brush 20 x 5: Ctrl+Z leaves it alone, z alone rotates it.
     run(key(kBrush) + drag(100, 100, 119, 104) + kPointerAway);
-    ASSERT_EQ(painter->brush_width(), 20);
+    ASSERT_EQ(painter->brushWidth(), 20);
     run(ctrl(kZ) + kPointerAway);
-    EXPECT_EQ(painter->brush_width(), 20);
+    EXPECT_EQ(painter->brushWidth(), 20);
     run(key(kZ) + kPointerAway);
-    EXPECT_EQ(painter->brush_width(), 5);
+    EXPECT_EQ(painter->brushWidth(), 5);
 }
 
 // The desktop's close button (the script's "close") and Ctrl+Q ask first, like File > "Quit".
@@ -187,7 +187,7 @@ class AddBuffersWindow : public Window {
 public:
     explicit AddBuffersWindow(Screen* s) : Window(s, 40, 40, nullptr, true, 750, 550, 0) {}
     void buttonDown(int, int, int) override {
-        for (;;) painter->add_buffer();
+        for (;;) painter->addBuffer();
     }
 };
 
@@ -209,8 +209,8 @@ TEST_F(AppTest, ErrorFromACommandShowsTheRequesterAndPaintingGoesOn) {
     EXPECT_EQ(picturePixel(30, 80), 0);
 
     // "Ok" (centred in the single slot, 75 pixels down) closes it; painting goes on.
-    int ok_x = errorRequester->window().x() + 130 + 30, ok_y = errorRequester->window().y() + 82;
-    run(click(ok_x, ok_y));
+    int okX = errorRequester->window().x() + 130 + 30, okY = errorRequester->window().y() + 82;
+    run(click(okX, okY));
     EXPECT_EQ(errorRequester->result(), 0);
     EXPECT_FALSE(errorRequester->window().isOpen());
     run(key(kLine) + drag(10, 80, 60, 80) + kPointerAway);
@@ -304,17 +304,17 @@ TEST_F(AppTest, KeyboardDispatchOfThePainterKeys) {
     constexpr uint8_t kChar = 0xFF, kAlt = 0x04, kShift = 0x40;
     // F3: Matte with Replace; F1 keeps Matte and turns Replace off; F2 Color.
     keyboardShortcut(0, 0, 0x3D);
-    EXPECT_EQ(painter->draw_mode(), kModeMatte);
+    EXPECT_EQ(painter->drawMode(), kModeMatte);
     EXPECT_EQ(painter->replace(), 1);
     keyboardShortcut(0, 0, 0x3B);
     EXPECT_EQ(painter->replace(), 0);
     keyboardShortcut(0, 0, 0x3C);
-    EXPECT_EQ(painter->draw_mode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), kModeColor);
     keyboardShortcut(0, 0, 0x40); // F6: nothing
-    EXPECT_EQ(painter->draw_mode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), kModeColor);
 
     // Alt+8 and Alt+9 step the foreground colour round the palette; 8 alone does nothing.
-    painter->set_fg(0);
+    painter->setFg(0);
     keyboardShortcut(kAlt, kChar, 0x09);
     EXPECT_EQ(painter->fg(), 255);
     keyboardShortcut(kAlt, kChar, 0x0A);
@@ -323,29 +323,29 @@ TEST_F(AppTest, KeyboardDispatchOfThePainterKeys) {
     EXPECT_EQ(painter->fg(), 0);
 
     // Alt+x on a 10-pixel-wide brush with its handle at (0, 4) moves it to (9, 0).
-    painter->square_brush(10, 6);
-    painter->set_handle_x(0);
-    painter->set_handle_y(4);
+    painter->squareBrush(10, 6);
+    painter->setHandleX(0);
+    painter->setHandleY(4);
     keyboardShortcut(kAlt, kChar, 0x2D);
-    EXPECT_EQ(painter->handle_x(), 9);
-    EXPECT_EQ(painter->handle_y(), 0);
+    EXPECT_EQ(painter->handleX(), 9);
+    EXPECT_EQ(painter->handleY(), 0);
     // Shift+X doubles the width, Alt+Shift+X halves it again.
     keyboardShortcut(kShift, kChar, 0x2D);
-    EXPECT_EQ(painter->brush_width(), 20);
+    EXPECT_EQ(painter->brushWidth(), 20);
     keyboardShortcut(kShift | kAlt, kChar, 0x2D);
-    EXPECT_EQ(painter->brush_width(), 10); // halved after the doubling
+    EXPECT_EQ(painter->brushWidth(), 10); // halved after the doubling
 
     // Tools by key: s connected, d freehand, the brush button toggling rectangle and area.
     struct Case {
         uint8_t qualifier, code;
         ToolKind tool;
     } tools[] = {
-        {0, 0x1F, ToolKind::ConnectedDraw},        {0, 0x20, ToolKind::Freehand},
-        {0, 0x30, ToolKind::BrushRectangle},       {0, 0x30, ToolKind::BrushArea},
-        {kShift, 0x13, ToolKind::FilledRectangle}, {0, 0x33, ToolKind::PickColor},
+        {0, 0x1F, ToolKind::kConnectedDraw},        {0, 0x20, ToolKind::kFreehand},
+        {0, 0x30, ToolKind::kBrushRectangle},       {0, 0x30, ToolKind::kBrushArea},
+        {kShift, 0x13, ToolKind::kFilledRectangle}, {0, 0x33, ToolKind::kPickColor},
     };
     for (const Case& c : tools) {
         keyboardShortcut(c.qualifier, kChar, c.code);
-        EXPECT_EQ(painter->tool_kind(), c.tool) << std::hex << int(c.code);
+        EXPECT_EQ(painter->toolKind(), c.tool) << std::hex << int(c.code);
     }
 }

@@ -90,14 +90,14 @@ TEST_F(BufferWindowTest, AddUntilSixteenThenTheErrorAndDeleteDownToTheOnlyOne) {
     std::string adds;
     for (int i = 0; i < 15; ++i) adds += addButton();
     run(adds + kPointerAway);
-    EXPECT_EQ(painter->buffer_count(), 16);
+    EXPECT_EQ(painter->bufferCount(), 16);
     EXPECT_EQ(bw->list()->count(), 16);
     EXPECT_EQ(bw->list()->selectedIndex(), 15);
     EXPECT_EQ(errorRequester, nullptr);
     ASSERT_TRUE(screen->device().writePng(shotPath("buffer_window.png")));
 
     run(addButton());
-    EXPECT_EQ(painter->buffer_count(), 16);
+    EXPECT_EQ(painter->bufferCount(), 16);
     ASSERT_NE(errorRequester, nullptr);
     EXPECT_TRUE(errorRequester->window().isOpen());
     EXPECT_STREQ(errorRequester->lines()[0], "Maximum number of buffers exceeded");
@@ -111,18 +111,18 @@ TEST_F(BufferWindowTest, AddUntilSixteenThenTheErrorAndDeleteDownToTheOnlyOne) {
     EXPECT_TRUE(nuke->window().isOpen());
     EXPECT_STREQ(nuke->lines()[0], "Nuke buffer?");
     run(answer(*nuke, 1));
-    EXPECT_EQ(painter->buffer_count(), 16);
+    EXPECT_EQ(painter->bufferCount(), 16);
     for (int n = 16; n > 1; --n) {
         run(deleteButton());
         run(answer(*nuke, 0));
-        ASSERT_EQ(painter->buffer_count(), n - 1);
+        ASSERT_EQ(painter->bufferCount(), n - 1);
         EXPECT_EQ(bw->list()->count(), n - 1);
     }
 
     // The only buffer stays, with the error.
     run(deleteButton() + kPointerAway);
     EXPECT_FALSE(nuke->window().isOpen());
-    EXPECT_EQ(painter->buffer_count(), 1);
+    EXPECT_EQ(painter->bufferCount(), 1);
     Requester* failure = fileFailureRequester();
     ASSERT_NE(failure, nullptr);
     EXPECT_TRUE(failure->window().isOpen());
@@ -133,36 +133,36 @@ TEST_F(BufferWindowTest, AddUntilSixteenThenTheErrorAndDeleteDownToTheOnlyOne) {
 
 TEST_F(BufferWindowTest, SwapWithJAndGoToAndChooseFromTheList) {
     run(addButton() + addButton() + kPointerAway); // buffers 0, 1, 2; 2 current
-    ASSERT_EQ(painter->current_buffer(), 2);
+    ASSERT_EQ(painter->currentBuffer(), 2);
     run(listRow(1) + kPointerAway); // 1 current, 2 previous
-    ASSERT_EQ(painter->current_buffer(), 1);
+    ASSERT_EQ(painter->currentBuffer(), 1);
     EXPECT_EQ(bw->list()->selectedIndex(), 1);
     EXPECT_EQ(listPen(2), 8);
     EXPECT_EQ(listPen(0), 1);
 
     run(key(kJ));
-    EXPECT_EQ(painter->current_buffer(), 2);
+    EXPECT_EQ(painter->currentBuffer(), 2);
     EXPECT_EQ(bw->list()->selectedIndex(), 2);
     EXPECT_EQ(listPen(1), 8);
     EXPECT_EQ(listPen(2), 1);
     run(key(kJ));
-    EXPECT_EQ(painter->current_buffer(), 1);
+    EXPECT_EQ(painter->currentBuffer(), 1);
     EXPECT_EQ(bw->list()->selectedIndex(), 1);
     EXPECT_EQ(listPen(2), 8);
     run(goToButton());
-    EXPECT_EQ(painter->current_buffer(), 2);
+    EXPECT_EQ(painter->currentBuffer(), 2);
     run(goToButton());
-    EXPECT_EQ(painter->current_buffer(), 1);
+    EXPECT_EQ(painter->currentBuffer(), 1);
 
     // A click on a row makes it current; the one left becomes the previous.
     run(listRow(0) + kPointerAway);
-    EXPECT_EQ(painter->current_buffer(), 0);
+    EXPECT_EQ(painter->currentBuffer(), 0);
     EXPECT_EQ(bw->list()->selectedIndex(), 0);
     EXPECT_EQ(listPen(1), 8);
-    EXPECT_STREQ(bw->list()->text(0), painter->buffer_name(0));
+    EXPECT_STREQ(bw->list()->text(0), painter->bufferName(0));
     // The current one again changes nothing.
     run(listRow(0) + kPointerAway);
-    EXPECT_EQ(painter->current_buffer(), 0);
+    EXPECT_EQ(painter->currentBuffer(), 0);
     EXPECT_EQ(bw->list()->count(), 3);
 }
 
@@ -175,15 +175,15 @@ TEST_F(BufferWindowTest, SizeArrowsStopAtOneAndResizeCropsOrScales) {
     EXPECT_EQ(bw->sizeField(1)->value(), 2);
 
     // Corners of distinct colours, and a stroke that could be undone.
-    DrawArea* area = painter->draw_buffer().working_area();
-    area->set_pixel(0, 0, 1);
-    area->set_pixel(319, 0, 2);
-    area->set_pixel(0, 199, 3);
-    area->set_pixel(319, 199, 4);
-    area->set_pixel(99, 49, 5);
+    DrawArea* area = painter->drawBuffer().workingArea();
+    area->setPixel(0, 0, 1);
+    area->setPixel(319, 0, 2);
+    area->setPixel(0, 199, 3);
+    area->setPixel(319, 199, 4);
+    area->setPixel(99, 49, 5);
     run(key("2f") + drag(10, 20, 40, 20) + kPointerAway); // v, then a line
     ASSERT_EQ(picturePixel(20, 20), 31);
-    ASSERT_GT(painter->undo_buffer().undo_count(), 0);
+    ASSERT_GT(painter->undoBuffer().undoCount(), 0);
 
     // "No" changes nothing.
     setSize(100, 50);
@@ -203,7 +203,7 @@ TEST_F(BufferWindowTest, SizeArrowsStopAtOneAndResizeCropsOrScales) {
     EXPECT_EQ(picturePixel(99, 49), 5);
     EXPECT_EQ(picturePixel(20, 20), 31);
     // The old size's undo records are gone: undo leaves the resized picture whole.
-    EXPECT_EQ(painter->undo_buffer().undo_count(), 0);
+    EXPECT_EQ(painter->undoBuffer().undoCount(), 0);
     run(key("16") + kPointerAway); // u
     EXPECT_EQ(painter->width(), 100);
     EXPECT_EQ(picturePixel(20, 20), 31);
@@ -217,8 +217,8 @@ TEST_F(BufferWindowTest, SizeArrowsStopAtOneAndResizeCropsOrScales) {
     EXPECT_EQ(bw->sizeField(0)->value(), 200);
 
     // Halving samples every second pixel from the top-left.
-    painter->draw_buffer().working_area()->set_pixel(198, 98, 4);
-    painter->draw_buffer().working_area()->set_pixel(98, 48, 5);
+    painter->drawBuffer().workingArea()->setPixel(198, 98, 4);
+    painter->drawBuffer().workingArea()->setPixel(98, 48, 5);
     setSize(100, 50);
     run(resizeButton() + answer(*question, 1) + kPointerAway);
     EXPECT_EQ(painter->width(), 100);
@@ -232,20 +232,20 @@ TEST_F(BufferWindowTest, SizeArrowsStopAtOneAndResizeCropsOrScales) {
 
 TEST_F(BufferWindowTest, ResizeOfSeveralFramesResizesEveryFrame) {
     run(addFrameButton() + addFrameButton() + kPointerAway);
-    ASSERT_EQ(painter->frame_count(), 3);
+    ASSERT_EQ(painter->frameCount(), 3);
     for (int f = 0; f < 3; ++f) {
-        painter->go_to_frame(f);
-        painter->draw_buffer().working_area()->set_pixel(0, 0, 40 + f);
+        painter->goToFrame(f);
+        painter->drawBuffer().workingArea()->setPixel(0, 0, 40 + f);
     }
-    painter->go_to_frame(1);
+    painter->goToFrame(1);
     setSize(30, 20);
     run(resizeButton());
     ASSERT_NE(bw->resizeRequester(), nullptr);
     run(answer(*bw->resizeRequester(), 1) + kPointerAway);
-    EXPECT_EQ(painter->frame_count(), 3);
-    EXPECT_EQ(painter->current_frame(), 1);
+    EXPECT_EQ(painter->frameCount(), 3);
+    EXPECT_EQ(painter->currentFrame(), 1);
     for (int f : {0, 2, 1}) {
-        painter->go_to_frame(f);
+        painter->goToFrame(f);
         EXPECT_EQ(painter->width(), 30) << f;
         EXPECT_EQ(painter->height(), 20) << f;
         EXPECT_EQ(picturePixel(0, 0), 40 + f) << f;
@@ -267,7 +267,7 @@ TEST_F(BufferWindowTest, PreviewShowsThePictureAndReturns) {
 TEST_F(BufferWindowTest, FramesStepAddAndDeleteFromTheWindowAndTheKeys) {
     EXPECT_TRUE(aw->deleteButton()->isDisabled());
     run(addFrameButton() + addFrameButton() + kPointerAway);
-    ASSERT_EQ(painter->frame_count(), 3);
+    ASSERT_EQ(painter->frameCount(), 3);
     EXPECT_FALSE(aw->deleteButton()->isDisabled());
     EXPECT_EQ(aw->slider()->horizontalPositions(), 3);
 
@@ -282,7 +282,7 @@ TEST_F(BufferWindowTest, FramesStepAddAndDeleteFromTheWindowAndTheKeys) {
         for (int x : {10, 20, 30}) m += picturePixel(x, 30) == 31 ? 'x' : '.';
         return m;
     };
-    ASSERT_EQ(painter->current_frame(), 2);
+    ASSERT_EQ(painter->currentFrame(), 2);
     ASSERT_EQ(marks(), "..x");
     EXPECT_EQ(aw->frameField()->value(), 2);
     EXPECT_EQ(aw->slider()->horizontalPosition(), 2);
@@ -290,24 +290,24 @@ TEST_F(BufferWindowTest, FramesStepAddAndDeleteFromTheWindowAndTheKeys) {
 
     // '2' and ">|" wrap from the last to the first; '1' and "|<" back again.
     run(key(kTwo));
-    EXPECT_EQ(painter->current_frame(), 0);
+    EXPECT_EQ(painter->currentFrame(), 0);
     EXPECT_EQ(marks(), "x..");
     EXPECT_EQ(aw->frameField()->value(), 0);
     EXPECT_EQ(aw->slider()->horizontalPosition(), 0);
     run(key(kOne));
-    EXPECT_EQ(painter->current_frame(), 2);
+    EXPECT_EQ(painter->currentFrame(), 2);
     EXPECT_EQ(aw->frameField()->value(), 2);
     run(nextButton());
-    EXPECT_EQ(painter->current_frame(), 0);
+    EXPECT_EQ(painter->currentFrame(), 0);
     run(previousButton());
-    EXPECT_EQ(painter->current_frame(), 2);
+    EXPECT_EQ(painter->currentFrame(), 2);
     run(firstButton());
-    EXPECT_EQ(painter->current_frame(), 0);
+    EXPECT_EQ(painter->currentFrame(), 0);
     run(nextButton());
     EXPECT_EQ(marks(), ".x.");
     EXPECT_EQ(aw->slider()->horizontalPosition(), 1);
     run(lastButton());
-    EXPECT_EQ(painter->current_frame(), 2);
+    EXPECT_EQ(painter->currentFrame(), 2);
 
     // Deleting the middle frame: "No" keeps it, "Yes" removes it.
     run(previousButton() + delFrameButton());
@@ -315,10 +315,10 @@ TEST_F(BufferWindowTest, FramesStepAddAndDeleteFromTheWindowAndTheKeys) {
     ASSERT_NE(question, nullptr);
     EXPECT_STREQ(question->lines()[0], "Delete frame?");
     run(answer(*question, 1) + kPointerAway);
-    EXPECT_EQ(painter->frame_count(), 3);
+    EXPECT_EQ(painter->frameCount(), 3);
     run(delFrameButton() + answer(*question, 0) + kPointerAway);
-    ASSERT_EQ(painter->frame_count(), 2);
-    EXPECT_EQ(painter->current_frame(), 0);
+    ASSERT_EQ(painter->frameCount(), 2);
+    EXPECT_EQ(painter->currentFrame(), 0);
     EXPECT_EQ(marks(), "x..");
     run(key(kTwo));
     EXPECT_EQ(marks(), "..x");
@@ -326,14 +326,14 @@ TEST_F(BufferWindowTest, FramesStepAddAndDeleteFromTheWindowAndTheKeys) {
 
     // A typed frame number beyond the last goes to the last.
     run(addFrameButton() + addFrameButton() + addFrameButton() + firstButton());
-    ASSERT_EQ(painter->frame_count(), 5);
+    ASSERT_EQ(painter->frameCount(), 5);
     run(at(aw, 550, 13) + "key e0 4f\nsteps 2\n" + "key 0e\nsteps 2\nkey 0e\nsteps 2\n" +
         "key 0a\nsteps 1\nkey 0a\nsteps 1\nkey 1c\nsteps 2\n" + kPointerAway);
-    EXPECT_EQ(painter->current_frame(), 4);
+    EXPECT_EQ(painter->currentFrame(), 4);
     EXPECT_EQ(aw->frameField()->value(), 4);
 
     // Deleting down to one frame disables "Del" again.
     for (int i = 0; i < 4; ++i) run(delFrameButton() + answer(*question, 0));
-    EXPECT_EQ(painter->frame_count(), 1);
+    EXPECT_EQ(painter->frameCount(), 1);
     EXPECT_TRUE(aw->deleteButton()->isDisabled());
 }

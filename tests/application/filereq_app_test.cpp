@@ -66,7 +66,7 @@ std::string typed(const std::string& text) {
 std::unique_ptr<DrawArea> samplePicture() {
     auto area = std::make_unique<DrawArea>(7, 5);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) area->set_pixel(x, y, x + 10 * y + 3);
+        for (int x = 0; x < 7; ++x) area->setPixel(x, y, x + 10 * y + 3);
     Palette palette(256);
     for (int i = 0; i < 256; ++i)
         palette.setColor(i, Color((i * 7 % 256) << 8, (255 - i) << 8, (i * 13 % 256) << 8));
@@ -95,7 +95,7 @@ protected:
         ASSERT_EQ(painter->height(), expected.Height());
         for (int y = 0; y < expected.Height(); ++y)
             for (int x = 0; x < expected.Width(); ++x)
-                ASSERT_EQ(picturePixel(x, y), expected.get_pixel(x, y)) << x << "," << y;
+                ASSERT_EQ(picturePixel(x, y), expected.getPixel(x, y)) << x << "," << y;
     }
     void expectPalette(const Palette& expected) {
         for (int i = 0; i < 256; ++i) {
@@ -165,7 +165,7 @@ TEST_F(FileSessionTest, SaveAsPcxIntoANewDirectoryThenLoadItBack) {
     EXPECT_FALSE(anyFailureShown());
 
     painter->clear();
-    ASSERT_NE(picturePixel(1, 1), sample->get_pixel(1, 1));
+    ASSERT_NE(picturePixel(1, 1), sample->getPixel(1, 1));
     // Root rows: "..", "pics", "start.gif"; in pics: "..", "out.pcx".
     run(kOpenLoad + click(kListX, rowY(1)) + click(kListX, rowY(1)) + click(kConfirmX, kButtonY));
     expectPicture(*sample);
@@ -200,7 +200,7 @@ TEST_F(FileSessionTest, RawLoadTakesTheSizeFromItsOptionPanel) {
     std::string bytes;
     for (int i = 0; i < 768; ++i) bytes += static_cast<char>(i % 64);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) bytes += static_cast<char>(sample->get_pixel(x, y));
+        for (int x = 0; x < 7; ++x) bytes += static_cast<char>(sample->getPixel(x, y));
     tree.file("p.raw", bytes);
     tree.file("other.gif");
     // RAW is the sixth format; its Width and Height fields sit at (50, 90) and

@@ -35,11 +35,11 @@ class InterruptedInputTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        painter->set_bg(kBackground);
+        painter->setBg(kBackground);
     }
     // Where a pixel of the picture or the view differs from what the picture was, if anywhere.
     std::optional<std::pair<int, int>> changedPixel(int colour) const {
-        const DrawArea& picture = *painter->draw_buffer().working_area();
+        const DrawArea& picture = *painter->drawBuffer().workingArea();
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x)
                 if (picturePixel(x, y) != colour || viewPixel(x, y) != colour)
@@ -99,10 +99,10 @@ TEST_F(InterruptedInputTest, TheCrosshairComesBackAfterTheDosShell) {
 
 // Brush > Handle Center on a 6 x 4 brush: (6 / 2 - 1, 4 / 2 - 1).
 TEST_F(InterruptedInputTest, HandleCentreFromTheBrushMenu) {
-    painter->square_brush(6, 4);
+    painter->squareBrush(6, 4);
     run(kBrushHandleCentre);
-    EXPECT_EQ(painter->handle_x(), 2);
-    EXPECT_EQ(painter->handle_y(), 1);
+    EXPECT_EQ(painter->handleX(), 2);
+    EXPECT_EQ(painter->handleY(), 1);
 }
 
 // A right-button brush grab interrupted by a key that shows another frame, the
@@ -111,14 +111,14 @@ TEST_F(InterruptedInputTest, HandleCentreFromTheBrushMenu) {
 TEST_F(InterruptedInputTest, BrushGrabInterruptedByAKeyThatRebuildsTheView) {
     const std::pair<const char*, const char*> keys[] = {
         {"previous frame", "02"}, {"next frame", "03"}, {"other buffer", "24"}, {"undo", "16"}};
-    painter->add_frame();
-    painter->add_buffer();
-    painter->go_to_buffer(0);
+    painter->addFrame();
+    painter->addBuffer();
+    painter->goToBuffer(0);
     for (const auto& [name, code] : keys) {
         SCOPED_TRACE(name);
         run(key("30") + "move 40 40\nsteps 2\npress right\nsteps 2\nmove 90 70\nsteps 2\nkey " +
             code + "\nsteps 2\nmove 120 90\nsteps 2\nrelease right\nsteps 2\n" + kPointerAway);
-        const DrawArea& picture = *painter->draw_buffer().working_area();
+        const DrawArea& picture = *painter->drawBuffer().workingArea();
         int stray = 0, differ = 0;
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x) {

@@ -73,17 +73,17 @@ protected:
 };
 
 TEST_F(PaletteWindowTest, PicksChooseTheColoursThatBothButtonsPaintWith) {
-    EXPECT_EQ(pw->grid()->selection_start(), 31); // the start-up colour
+    EXPECT_EQ(pw->grid()->selectionStart(), 31); // the start-up colour
     run(pick(40) + pick(7, "right") + kPointerAway);
     EXPECT_EQ(painter->fg(), 40);
     EXPECT_EQ(painter->bg(), 7);
-    EXPECT_EQ(pw->grid()->selection_start(), 40);
+    EXPECT_EQ(pw->grid()->selectionStart(), 40);
     EXPECT_EQ(pw->grid()->marked(), 7);
-    EXPECT_EQ(pw->grid()->right_pick(), 1);
+    EXPECT_EQ(pw->grid()->rightPick(), 1);
     // Alt + left extends the selection from the last pick.
     run(pick(10) + altPick(40) + kPointerAway);
-    EXPECT_EQ(pw->grid()->selection_start(), 10);
-    EXPECT_EQ(pw->grid()->selection_end(), 40);
+    EXPECT_EQ(pw->grid()->selectionStart(), 10);
+    EXPECT_EQ(pw->grid()->selectionEnd(), 40);
     EXPECT_EQ(painter->fg(), 10);
     EXPECT_EQ(painter->bg(), 7); // a left pick keeps the marked background
 
@@ -183,9 +183,9 @@ TEST_F(PaletteWindowTest, CopySwapAndSpreadActOnTheNextPick) {
 }
 
 TEST_F(PaletteWindowTest, RemapIsOneUndoStep) {
-    painter->set_fg(5);
+    painter->setFg(5);
     run(kFreehand + drag(100, 100, 100, 100) + drag(130, 100, 130, 100) + kPointerAway);
-    painter->set_fg(9);
+    painter->setFg(9);
     run(drag(160, 100, 160, 100) + kPointerAway);
     ASSERT_EQ(picturePixel(100, 100), 5);
     const Palette before = *painter->palette();
@@ -211,7 +211,7 @@ TEST_F(PaletteWindowTest, EditingAGuiColourMatchesThePensAgain) {
     const int white = guiPenIndices[2];
     ASSERT_EQ(white, 252);
     ASSERT_EQ(screen->pen(2), 252);
-    for (int i = 0; i < 4; ++i) pw->grid()->scroll_down();
+    for (int i = 0; i < 4; ++i) pw->grid()->scrollDown();
     run(pick(252) + typeInto(0, "key 0b\n") + typeInto(1, "key 0b\n") + typeInto(2, "key 0b\n") +
         kPointerAway);
     EXPECT_EQ(entry(252), Color(0, 0, 0));
@@ -223,13 +223,13 @@ TEST_F(PaletteWindowTest, EditingAGuiColourMatchesThePensAgain) {
 }
 
 TEST_F(PaletteWindowTest, KeysStepTheForegroundThroughTheWindow) {
-    for (int i = 0; i < 4; ++i) pw->grid()->scroll_down();
+    for (int i = 0; i < 4; ++i) pw->grid()->scrollDown();
     run(pick(255) + kPointerAway);
     ASSERT_EQ(painter->fg(), 255);
     run("keydown 38\nsteps 1\nkey 0a\nsteps 2\nkeyup 38\nsteps 1\n"); // Alt+9
     EXPECT_EQ(painter->fg(), 0);
-    EXPECT_EQ(pw->grid()->selection_start(), 0);
-    EXPECT_EQ(pw->grid()->selection_end(), 0);
+    EXPECT_EQ(pw->grid()->selectionStart(), 0);
+    EXPECT_EQ(pw->grid()->selectionEnd(), 0);
     EXPECT_EQ(pw->grid()->first(), 0);                                // scrolled to show it
     run("keydown 38\nsteps 1\nkey 09\nsteps 2\nkeyup 38\nsteps 1\n"); // Alt+8
     EXPECT_EQ(painter->fg(), 255);
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
     run(pick(47) + altPick(40) + cell(0) + kPointerAway);
-    ColorRange& range = painter->current_range();
+    ColorRange& range = painter->currentRange();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(range.slot(i), 40 + i) << i;
     EXPECT_EQ(range.slot(8), -1);
     EXPECT_EQ(range.last(), 7);
@@ -284,8 +284,8 @@ TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
     EXPECT_EQ(screenPixel(re->x() + 50 + 9 * 15 + 3, re->y() + 5 + 14), screen->pen(1));
 
     // Cycle: each stamp takes the foreground colour, which then steps through the range.
-    painter->set_draw_mode(4);
-    painter->set_fg(46);
+    painter->setDrawMode(4);
+    painter->setFg(46);
     std::string strokes = kFreehand;
     for (int i = 0; i < 4; ++i) strokes += drag(100 + 10 * i, 100, 100 + 10 * i, 100);
     run(strokes + kPointerAway);
@@ -293,7 +293,7 @@ TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(picturePixel(100 + 10 * i, 100), cycled[i]) << i;
 
     // Range: a pixel of the range takes the next colour (the last stays); others are left.
-    painter->set_draw_mode(3);
+    painter->setDrawMode(3);
     run(drag(100, 100, 100, 100) + drag(110, 100, 110, 100) + drag(200, 100, 200, 100) +
         drag(130, 100, 130, 100, "right") + kPointerAway);
     EXPECT_EQ(picturePixel(100, 100), 47);
@@ -317,21 +317,21 @@ TEST_F(RangeEditorTest, ChoosingFlippingAndClearingRanges) {
     };
     const int arrowX = re->x() + 800 * 710 / 800 + 9;
     run(typeNumber("key 0b\n") + kPointerAway); // 0 selects range 16
-    EXPECT_EQ(painter->range_number(), 15);
+    EXPECT_EQ(painter->rangeNumber(), 15);
     EXPECT_EQ(re->numberField()->value(), 16);
     run(click(arrowX, re->y() + 5 + 7) + kPointerAway); // up from 16 wraps to 1
-    EXPECT_EQ(painter->range_number(), 0);
+    EXPECT_EQ(painter->rangeNumber(), 0);
     run(click(arrowX, re->y() + 20 + 7) + kPointerAway); // down from 1 wraps to 16
-    EXPECT_EQ(painter->range_number(), 15);
+    EXPECT_EQ(painter->rangeNumber(), 15);
     run(typeNumber("key 02\nsteps 2\nkey 08\n") + kPointerAway); // 17 selects range 1
-    EXPECT_EQ(painter->range_number(), 0);
+    EXPECT_EQ(painter->rangeNumber(), 0);
     run(typeNumber("key 04\n") + kPointerAway);
-    EXPECT_EQ(painter->range_number(), 2);
-    EXPECT_EQ(re->strip()->range(), &painter->current_range());
+    EXPECT_EQ(painter->rangeNumber(), 2);
+    EXPECT_EQ(re->strip()->range(), &painter->currentRange());
 
     // Selection 40..32 (picked backwards) fills slots 0..8 with 32..40.
     run(pick(40) + altPick(32) + cell(0) + kPointerAway);
-    ColorRange& range = painter->current_range();
+    ColorRange& range = painter->currentRange();
     for (int i = 0; i <= 8; ++i) EXPECT_EQ(range.slot(i), 32 + i) << i;
     run(click(re->x() + 50 + 30, re->y() + 60 + 7) + kPointerAway); // Flip
     EXPECT_EQ(range.slot(511), 32);
@@ -346,10 +346,10 @@ TEST_F(RangeEditorTest, ChoosingFlippingAndClearingRanges) {
     // Scrolled to the end, a run from slot 505 stops at 511.
     RangeStrip* strip = re->strip();
     EXPECT_EQ(strip->cells(), 43);
-    strip->set_first(1000);
+    strip->setFirst(1000);
     EXPECT_EQ(strip->first(), 469);
     run(pick(100) + altPick(119) + cell(505 - 469) + kPointerAway);
     for (int s = 505; s <= 511; ++s) EXPECT_EQ(range.slot(s), 100 + s - 505) << s;
     // Other ranges are untouched.
-    EXPECT_EQ(painter->buffer_set().current_buffer()->ranges().range(0).first(), 511);
+    EXPECT_EQ(painter->bufferSet().currentBuffer()->ranges().range(0).first(), 511);
 }

@@ -89,7 +89,7 @@ protected:
         run(loadButton());
         FileRequesterWindow& r = tw->fontRequester();
         ASSERT_TRUE(r.window().isOpen());
-        r.fileRequester().set_path(dir.c_str());
+        r.fileRequester().setPath(dir.c_str());
         r.fileRequester().nameField().setText(name);
         r.fileRequester().confirm();
         run(kPointerAway);
@@ -107,31 +107,31 @@ TEST_F(TextToolTest, ShippedFontTypedTextBecomesABrushThatStampsInk) {
     EXPECT_STREQ(tw->textEntry()->text(), "Tessil");
     const std::string fonts = shippedFonts();
     ASSERT_TRUE(fs::exists(fonts + "tessil16.fnt")) << fonts;
-    EXPECT_EQ(tw->fontRequester().fileRequester().file_name().rfind(fonts, 0), 0u);
-    painter->set_draw_mode(kModeMatte);
-    painter->replace_on();
+    EXPECT_EQ(tw->fontRequester().fileRequester().fileName().rfind(fonts, 0), 0u);
+    painter->setDrawMode(kModeMatte);
+    painter->replaceOn();
     loadThroughRequester(fonts, "tessil16.fnt");
-    ASSERT_TRUE(painter->has_font());
-    EXPECT_EQ(painter->brush_height(), 16);
-    const int tessilWidth = painter->brush_width();
+    ASSERT_TRUE(painter->hasFont());
+    EXPECT_EQ(painter->brushHeight(), 16);
+    const int tessilWidth = painter->brushWidth();
     EXPECT_GT(tessilWidth, 30);
-    EXPECT_EQ(painter->draw_mode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), kModeColor);
     EXPECT_EQ(painter->replace(), 0);
 
     // Typing "Tes" and Enter makes a narrower brush at once, handle at its centre.
     run(textField() + clearField(8) + key("14", true) + "key 12\nsteps 1\nkey 1f\nsteps 1\n" +
         kEnter + kPointerAway);
     EXPECT_STREQ(tw->textEntry()->text(), "Tes");
-    const int w = painter->brush_width();
+    const int w = painter->brushWidth();
     EXPECT_LT(w, tessilWidth);
-    EXPECT_EQ(painter->handle_x(), w / 2);
-    EXPECT_EQ(painter->handle_y(), 8);
+    EXPECT_EQ(painter->handleX(), w / 2);
+    EXPECT_EQ(painter->handleY(), 8);
 
     // Back to "Tessil", then stamped with the dots tool: ink in the foreground colour only.
     run(textField() + clearField(8) + key("14", true) +
         "key 12\nsteps 1\nkey 1f\nsteps 1\nkey 1f\nsteps 1\nkey 17\nsteps 1\nkey 26\nsteps 1\n" +
         kEnter + kPointerAway);
-    ASSERT_EQ(painter->brush_width(), tessilWidth);
+    ASSERT_EQ(painter->brushWidth(), tessilWidth);
     run("key 20\nsteps 2\n" + click(100, 60) + kPointerAway);
     int ink = 0, other = 0;
     for (int y = 60 - 8; y < 60 + 8; ++y)
@@ -147,14 +147,14 @@ TEST_F(TextToolTest, ShippedFontTypedTextBecomesABrushThatStampsInk) {
 
 TEST_F(TextToolTest, MissingOrBrokenFontsAreReportedAndKeepTheBrush) {
     // "Make" before any font: the message, nothing else changes.
-    const int w0 = painter->brush_width();
-    painter->set_draw_mode(kModeMatte);
+    const int w0 = painter->brushWidth();
+    painter->setDrawMode(kModeMatte);
     run(makeButton() + kPointerAway);
     ASSERT_NE(tw->noFontRequester(), nullptr);
     EXPECT_TRUE(tw->noFontRequester()->window().isOpen());
     EXPECT_STREQ(tw->noFontRequester()->lines()[0], "No font loaded.");
-    EXPECT_EQ(painter->draw_mode(), kModeMatte);
-    EXPECT_EQ(painter->brush_width(), w0);
+    EXPECT_EQ(painter->drawMode(), kModeMatte);
+    EXPECT_EQ(painter->brushWidth(), w0);
     dismiss(tw->noFontRequester());
 
     filetree::TempTree tree;
@@ -166,8 +166,8 @@ TEST_F(TextToolTest, MissingOrBrokenFontsAreReportedAndKeepTheBrush) {
         std::ofstream(dir / "cut.fnt", std::ios::binary) << good.substr(0, good.size() - 10);
     }
     loadThroughRequester(shippedFonts(), "tessil16.fnt");
-    ASSERT_TRUE(painter->has_font());
-    const int wGood = painter->brush_width();
+    ASSERT_TRUE(painter->hasFont());
+    const int wGood = painter->brushWidth();
     for (const char* name : {"short.fnt", "magic.fnt", "cut.fnt", "missing.fnt"}) {
         SCOPED_TRACE(name);
         loadThroughRequester(dir.string() + "/", name);
@@ -175,8 +175,8 @@ TEST_F(TextToolTest, MissingOrBrokenFontsAreReportedAndKeepTheBrush) {
         EXPECT_TRUE(tw->loadErrorRequester()->window().isOpen());
         EXPECT_STREQ(tw->loadErrorRequester()->lines()[0], "Error loading font!");
         dismiss(tw->loadErrorRequester());
-        EXPECT_FALSE(painter->has_font());
-        EXPECT_EQ(painter->brush_width(), wGood);
+        EXPECT_FALSE(painter->hasFont());
+        EXPECT_EQ(painter->brushWidth(), wGood);
     }
     // Without a font, "Make" says so again.
     run(makeButton() + kPointerAway);
@@ -381,9 +381,9 @@ class KeysHelpTest : public AppTest {};
 // 'd' and 's' do what the help says (the older help had them the other way round).
 TEST_F(KeysHelpTest, HelpWindowOpensWithTheTextAndTheKeysAgree) {
     run(key("1f") + kPointerAway); // s
-    EXPECT_EQ(painter->tool_kind(), ToolKind::ConnectedDraw);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kConnectedDraw);
     run(key("20") + kPointerAway); // d
-    EXPECT_EQ(painter->tool_kind(), ToolKind::Freehand);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kFreehand);
     const auto lines = KeysHelpWindow::lines(KeysHelpWindow::text());
     const auto has = [&](const char* text) {
         return std::find(lines.begin(), lines.end(), std::string(text)) != lines.end();

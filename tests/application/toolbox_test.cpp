@@ -102,11 +102,11 @@ TEST_F(ToolboxTest, IsTheFirstPanelShownAtTheBottom) {
 }
 
 TEST_F(ToolboxTest, ThreeClicksOnFreehandCycleItsTools) {
-    const ToolKind expected[] = {ToolKind::ConnectedDraw, ToolKind::FilledArea,
-                                 ToolKind::Freehand};
+    const ToolKind expected[] = {ToolKind::kConnectedDraw, ToolKind::kFilledArea,
+                                 ToolKind::kFreehand};
     for (ToolKind kind : expected) {
         run(clickOn(box()->freehandButton()) + kAway);
-        EXPECT_EQ(painter->tool_kind(), kind);
+        EXPECT_EQ(painter->toolKind(), kind);
         EXPECT_TRUE(box()->freehandButton()->isSelected());
     }
     EXPECT_EQ(box()->freehandButton()->normalLook(), 0);
@@ -161,12 +161,12 @@ TEST_F(ToolboxTest, EveryToolFromTheToolboxDrawsItsShape) {
     // The brush button grabs a brush from the picture; the grab is one-shot and
     // the toolbox then shows freehand again.
     run(clickOn(box()->brushButton()) + kAway);
-    EXPECT_EQ(painter->tool_kind(), ToolKind::BrushRectangle);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kBrushRectangle);
     run(drag(40, 18, 59, 22) + kAway);
-    EXPECT_EQ(painter->brush_width(), 20);
-    EXPECT_EQ(painter->brush_height(), 5);
+    EXPECT_EQ(painter->brushWidth(), 20);
+    EXPECT_EQ(painter->brushHeight(), 5);
     run(click(300, 300) + kAway);
-    EXPECT_EQ(painter->tool_kind(), ToolKind::Freehand);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kFreehand);
     EXPECT_TRUE(box()->freehandButton()->isSelected());
     EXPECT_FALSE(box()->brushButton()->isSelected());
 }
@@ -176,7 +176,7 @@ TEST_F(ToolboxTest, RightPressOnBrushOpensTemporaryBrushesAndKeepsTheTool) {
     ASSERT_FALSE(tempBrushWindow->isOpen());
     run(clickOn(box()->brushButton(), "right") + kAway);
     EXPECT_TRUE(tempBrushWindow->isOpen());
-    EXPECT_EQ(painter->tool_kind(), ToolKind::Rectangle);
+    EXPECT_EQ(painter->toolKind(), ToolKind::kRectangle);
     EXPECT_TRUE(box()->rectangleButton()->isSelected());
     EXPECT_FALSE(box()->brushButton()->isSelected());
 }
@@ -241,13 +241,13 @@ TEST_F(ToolboxTest, GridsStayInStep) {
     run(clickColour(12) + clickColour(3, "right") + kAway);
     EXPECT_EQ(painter->fg(), 12);
     EXPECT_EQ(painter->bg(), 3);
-    EXPECT_EQ(paletteWindow->grid()->selection_start(), 12);
+    EXPECT_EQ(paletteWindow->grid()->selectionStart(), 12);
     EXPECT_EQ(paletteWindow->grid()->marked(), 3);
-    painter->set_fg(63);
-    paletteWindow->select_colours(63, -1);
+    painter->setFg(63);
+    paletteWindow->selectColours(63, -1);
     run("keydown 38\nsteps 1\n" + key("0a") + "keyup 38\nsteps 1\n" + kAway); // Alt+9
     EXPECT_EQ(painter->fg(), 64);
-    EXPECT_EQ(box()->grid()->selection_start(), 64);
+    EXPECT_EQ(box()->grid()->selectionStart(), 64);
     EXPECT_LE(box()->grid()->first(), 64);
     EXPECT_GT(box()->grid()->first() + 64, 64);
 }
@@ -261,22 +261,22 @@ TEST_F(ToolboxTest, ToolKeysShowTheirButton) {
         ToolButton* (Toolbox::*button)() const;
         int look;
     } cases[] = {
-        {"13", false, ToolKind::Rectangle, &Toolbox::rectangleButton, 0},       // r
-        {"13", true, ToolKind::FilledRectangle, &Toolbox::rectangleButton, 1},  // R
-        {"12", false, ToolKind::Circle, &Toolbox::circleButton, 0},             // e
-        {"12", true, ToolKind::FilledCircle, &Toolbox::circleButton, 1},        // E
-        {"21", false, ToolKind::FloodFill, &Toolbox::floodFillButton, 0},       // f
-        {"2f", false, ToolKind::Line, &Toolbox::lineButton, 0},                 // v
-        {"1f", false, ToolKind::ConnectedDraw, &Toolbox::freehandButton, 1},    // s
-        {"20", false, ToolKind::Freehand, &Toolbox::freehandButton, 0},         // d
-        {"30", false, ToolKind::BrushRectangle, &Toolbox::brushButton, 0},      // b
-        {"30", false, ToolKind::BrushArea, &Toolbox::brushButton, 1},           // b again
-        {"30", false, ToolKind::BrushRectangle, &Toolbox::brushButton, 0},      // and again
+        {"13", false, ToolKind::kRectangle, &Toolbox::rectangleButton, 0},       // r
+        {"13", true, ToolKind::kFilledRectangle, &Toolbox::rectangleButton, 1},  // R
+        {"12", false, ToolKind::kCircle, &Toolbox::circleButton, 0},             // e
+        {"12", true, ToolKind::kFilledCircle, &Toolbox::circleButton, 1},        // E
+        {"21", false, ToolKind::kFloodFill, &Toolbox::floodFillButton, 0},       // f
+        {"2f", false, ToolKind::kLine, &Toolbox::lineButton, 0},                 // v
+        {"1f", false, ToolKind::kConnectedDraw, &Toolbox::freehandButton, 1},    // s
+        {"20", false, ToolKind::kFreehand, &Toolbox::freehandButton, 0},         // d
+        {"30", false, ToolKind::kBrushRectangle, &Toolbox::brushButton, 0},      // b
+        {"30", false, ToolKind::kBrushArea, &Toolbox::brushButton, 1},           // b again
+        {"30", false, ToolKind::kBrushRectangle, &Toolbox::brushButton, 0},      // and again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.shift ? " shifted" : ""));
         run(key(c.code, c.shift) + kAway);
-        EXPECT_EQ(painter->tool_kind(), c.kind);
+        EXPECT_EQ(painter->toolKind(), c.kind);
         ToolButton* b = (box()->*c.button)();
         EXPECT_TRUE(b->isSelected());
         EXPECT_EQ(b->normalLook(), c.look);
@@ -291,10 +291,10 @@ TEST_F(ToolboxTest, PanelButtonsOpenTheirPanels) {
         {box()->drawModeButton(), drawModeWindow},
         {box()->brushesButton(), application->builtinBrushPanel()},
         {box()->brushTransformButton(), application->brushTransformPanel()},
-        {box()->openerButton(Toolbox::Opener::Buffers), bufferWindow},
-        {box()->openerButton(Toolbox::Opener::Animation), animationWindow},
-        {box()->openerButton(Toolbox::Opener::Text), textToolWindow},
-        {box()->openerButton(Toolbox::Opener::Preferences), preferencesWindow},
+        {box()->openerButton(Toolbox::Opener::kBuffers), bufferWindow},
+        {box()->openerButton(Toolbox::Opener::kAnimation), animationWindow},
+        {box()->openerButton(Toolbox::Opener::kText), textToolWindow},
+        {box()->openerButton(Toolbox::Opener::kPreferences), preferencesWindow},
     };
     for (const auto& [button, window] : buttons) {
         run(clickOn(button) + kAway);
@@ -303,16 +303,16 @@ TEST_F(ToolboxTest, PanelButtonsOpenTheirPanels) {
         EXPECT_EQ(panelStack->panel(0), box());
     }
     // A button without an opener is ghosted; it comes alive with one.
-    Button* text = box()->openerButton(Toolbox::Opener::Text);
-    box()->setOpener(Toolbox::Opener::Text, nullptr);
+    Button* text = box()->openerButton(Toolbox::Opener::kText);
+    box()->setOpener(Toolbox::Opener::kText, nullptr);
     EXPECT_TRUE(text->isDisabled());
     int opened = 0;
-    box()->setOpener(Toolbox::Opener::Text, [&] { ++opened; });
+    box()->setOpener(Toolbox::Opener::kText, [&] { ++opened; });
     EXPECT_FALSE(text->isDisabled());
     run(clickOn(text) + kAway);
     EXPECT_EQ(opened, 1);
     // The help button shows the keys help.
-    run(clickOn(box()->openerButton(Toolbox::Opener::Help)) + kAway);
+    run(clickOn(box()->openerButton(Toolbox::Opener::kHelp)) + kAway);
     ASSERT_NE(keysHelpWindow, nullptr);
     EXPECT_TRUE(keysHelpWindow->window().isOpen());
     // Solo hides every panel but the toolbox.

@@ -119,17 +119,17 @@ TEST_F(ToolWindowTest, ModeButtonsPaintInTheirMode) {
         {"Colorize", kModeColorize, 10, 13}, // a colour of the range
         {"Smear", kModeSmear, 10, 10},       // a single stamp only picks up
     };
-    painter->square_brush(3, 3);
-    painter->current_range().set_run(0, 10, 13);
+    painter->squareBrush(3, 3);
+    painter->currentRange().set_run(0, 10, 13);
     show(modes());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        painter->set_bg(10);
+        painter->setBg(10);
         painter->clear();
-        painter->set_draw_mode(c.mode == kModeColor ? kModeMatte : kModeColor);
+        painter->setDrawMode(c.mode == kModeColor ? kModeMatte : kModeColor);
         updateDrawModeWindow();
         run(clickGadget(modes()->modeButton(c.mode)) + click(100, 100) + kPointerAway);
-        EXPECT_EQ(painter->draw_mode(), c.mode);
+        EXPECT_EQ(painter->drawMode(), c.mode);
         EXPECT_TRUE(modes()->modeButton(c.mode)->isSelected());
         int selected = 0;
         for (int m : {0, 1, 2, 3, 4, 5, 6, 8}) selected += modes()->modeButton(m)->isSelected();
@@ -165,16 +165,16 @@ TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
         SCOPED_TRACE(c.keyCode);
         // The pointer over the panel: the window hands the key on.
         run("move 400 " + std::to_string(modes()->y() + 50) + "\nsteps 1\n" + key(c.keyCode));
-        EXPECT_EQ(painter->draw_mode(), c.mode);
+        EXPECT_EQ(painter->drawMode(), c.mode);
         EXPECT_TRUE(modes()->modeButton(c.mode)->isSelected());
         EXPECT_EQ(modes()->replaceButton()->isSelected(), c.replace);
     }
     // '.' after Smear and Replace: the one-pixel brush in Color, Replace off.
     run(key("3e") + key("3d") + key("34"));
-    EXPECT_EQ(painter->draw_mode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), kModeColor);
     EXPECT_TRUE(modes()->modeButton(kModeColor)->isSelected());
     EXPECT_FALSE(modes()->replaceButton()->isSelected());
-    EXPECT_EQ(painter->brush_width(), 1);
+    EXPECT_EQ(painter->brushWidth(), 1);
 
     // The Tech menu, the fourth title: "Smooth Range" chooses Smooth2, "Replace" toggles.
     TextContext ctx;
@@ -187,7 +187,7 @@ TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
                " " + std::to_string(24 + 12 * line) + "\nrelease left\nrelease right\nsteps 3\n";
     };
     run(techItem(5) + kPointerAway);
-    EXPECT_EQ(painter->draw_mode(), kModeSmooth2);
+    EXPECT_EQ(painter->drawMode(), kModeSmooth2);
     EXPECT_TRUE(modes()->modeButton(kModeSmooth2)->isSelected());
     run(techItem(7) + kPointerAway);
     EXPECT_EQ(painter->replace(), 1);
@@ -200,13 +200,13 @@ TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
 TEST_F(ToolWindowTest, FillStyleButtonsExcludeEachOther) {
     show(modes());
     run(clickGadget(modes()->brushWrapButton()));
-    EXPECT_EQ(painter->fill_style(), kFillBrushWrap);
+    EXPECT_EQ(painter->fillStyle(), kFillBrushWrap);
     run(clickGadget(modes()->patternButton()));
-    EXPECT_EQ(painter->fill_style(), kFillPattern);
+    EXPECT_EQ(painter->fillStyle(), kFillPattern);
     EXPECT_FALSE(modes()->brushWrapButton()->isSelected()) << "shows the style in force";
     EXPECT_TRUE(modes()->patternButton()->isSelected());
     run(clickGadget(modes()->patternButton()));
-    EXPECT_EQ(painter->fill_style(), kFillPlain);
+    EXPECT_EQ(painter->fillStyle(), kFillPlain);
     EXPECT_FALSE(modes()->patternButton()->isSelected());
     EXPECT_FALSE(modes()->brushWrapButton()->isSelected());
 }
@@ -214,24 +214,24 @@ TEST_F(ToolWindowTest, FillStyleButtonsExcludeEachOther) {
 TEST_F(ToolWindowTest, AOneShotToolEndingShowsMatte) {
     show(modes());
     run(key("3c") + key("30") + drag(10, 10, 19, 14) + click(100, 100) + kPointerAway);
-    EXPECT_EQ(painter->draw_mode(), kModeMatte);
+    EXPECT_EQ(painter->drawMode(), kModeMatte);
     EXPECT_TRUE(modes()->modeButton(kModeMatte)->isSelected());
 }
 
 TEST_F(ToolWindowTest, StoreTakeAndStampATemporaryBrush) {
     show(slots());
-    painter->square_brush(5, 3);
+    painter->squareBrush(5, 3);
     run(clickGadget(slots()->slotButton(3)));
-    ASSERT_NE(painter->stored_brush(3), nullptr);
-    EXPECT_EQ(painter->brush_width(), 5) << "an empty slot keeps the brush current";
+    ASSERT_NE(painter->storedBrush(3), nullptr);
+    EXPECT_EQ(painter->brushWidth(), 5) << "an empty slot keeps the brush current";
 
     // Another brush, then slot 3 back: the 5 x 3 is current and the 7 x 7 stored.
-    painter->square_brush(7, 7);
+    painter->squareBrush(7, 7);
     run(clickGadget(slots()->slotButton(3)));
-    EXPECT_EQ(painter->brush_width(), 5);
-    EXPECT_EQ(painter->brush_height(), 3);
-    ASSERT_NE(painter->stored_brush(3), nullptr);
-    EXPECT_EQ(painter->stored_brush(3)->Width(), 7);
+    EXPECT_EQ(painter->brushWidth(), 5);
+    EXPECT_EQ(painter->brushHeight(), 3);
+    ASSERT_NE(painter->storedBrush(3), nullptr);
+    EXPECT_EQ(painter->storedBrush(3)->Width(), 7);
 
     run(key("3c") + click(100, 100) + kPointerAway); // F2: Color, foreground 31
     EXPECT_EQ(stampedCount(90, 90, 110, 110, 31), 15);
@@ -245,26 +245,26 @@ TEST_F(ToolWindowTest, StoreTakeAndStampATemporaryBrush) {
 
     // Handles of the 5 x 3 brush: bottom right (4, 2), centre (5/2 - 1, 3/2 - 1) = (1, 0).
     run(click(slots()->x() + 476 + 7, slots()->y() + 22 + 7));
-    EXPECT_EQ(painter->handle_x(), 4);
-    EXPECT_EQ(painter->handle_y(), 2);
+    EXPECT_EQ(painter->handleX(), 4);
+    EXPECT_EQ(painter->handleY(), 2);
     run(click(slots()->x() + 459 + 7, slots()->y() + 5 + 7));
-    EXPECT_EQ(painter->handle_x(), 0);
-    EXPECT_EQ(painter->handle_y(), 0);
+    EXPECT_EQ(painter->handleX(), 0);
+    EXPECT_EQ(painter->handleY(), 0);
     run(click(slots()->x() + 447 + 30, slots()->y() + 39 + 7));
-    EXPECT_EQ(painter->handle_x(), 1);
-    EXPECT_EQ(painter->handle_y(), 0);
-    painter->square_brush(1, 1);
+    EXPECT_EQ(painter->handleX(), 1);
+    EXPECT_EQ(painter->handleY(), 0);
+    painter->squareBrush(1, 1);
     run(click(slots()->x() + 447 + 30, slots()->y() + 39 + 7));
-    EXPECT_EQ(painter->handle_x(), 0) << "a one-pixel brush keeps its handle on its pixel";
+    EXPECT_EQ(painter->handleX(), 0) << "a one-pixel brush keeps its handle on its pixel";
 }
 
 TEST_F(ToolWindowTest, SlotPictureSqueezesTheBrush) {
     DrawArea wide(100, 10);
     for (int x = 0; x < 100; ++x)
-        for (int y = 0; y < 10; ++y) wide.set_pixel(x, y, x < 50 ? 5 : 6);
+        for (int y = 0; y < 10; ++y) wide.setPixel(x, y, x < 50 ? 5 : 6);
     std::vector<uint8_t> out(46 * 46);
     DrawArea mask(100, 10);
-    mask.set_pixel(0, 9, 1); // only pixel (0, 9) is laid down
+    mask.setPixel(0, 9, 1); // only pixel (0, 9) is laid down
     TempBrushWindow::squeeze(wide, nullptr, 200, 46, out.data());
     EXPECT_EQ(out[0], 5);
     EXPECT_EQ(out[22], 5); // 100 * 22 / 46 = 47
@@ -282,21 +282,21 @@ TEST_F(ToolWindowTest, BuiltinSquaresOfEverySizeStampTheirSide) {
     EXPECT_EQ(brushes()->row().back()->gadgetRec()->x, 762);
     for (int side = 1; side <= 19; side += 2) {
         SCOPED_TRACE(side);
-        painter->set_bg(0);
+        painter->setBg(0);
         painter->clear();
         run(key("3e")); // Smear: the button sets Color
         run(clickGadget(brushes()->squareButton(side)) + click(200, 100) + kPointerAway);
-        EXPECT_EQ(painter->draw_mode(), kModeColor);
+        EXPECT_EQ(painter->drawMode(), kModeColor);
         EXPECT_EQ(painter->replace(), 0);
-        EXPECT_EQ(painter->brush_width(), side);
+        EXPECT_EQ(painter->brushWidth(), side);
         EXPECT_EQ(stampedCount(170, 70, 230, 130, 31), side * side);
         EXPECT_EQ(picturePixel(200 - side / 2, 100 - side / 2), 31);
         EXPECT_EQ(picturePixel(200 + side / 2, 100 + side / 2), 31);
     }
     run(clickGadget(brushes()->roundButton(8)));
-    EXPECT_EQ(painter->brush_width(), 15);
+    EXPECT_EQ(painter->brushWidth(), 15);
     run(clickGadget(brushes()->roundButton(1)));
-    EXPECT_EQ(painter->brush_width(), 1);
+    EXPECT_EQ(painter->brushWidth(), 1);
 }
 
 TEST(BuiltinBrushWindowNarrow, FewerSizesBelow800Pixels) {
@@ -324,19 +324,19 @@ TEST(BuiltinBrushWindowNarrow, FewerSizesBelow800Pixels) {
 
 // A 4 x 2 brush grabbed from the picture (top row 31, bottom row 0 with 9 at its left).
 TEST_F(ToolWindowTest, RotateAGrabbedBrushFromTheWindow) {
-    painter->set_fg(31);
+    painter->setFg(31);
     run(key("2f") + drag(10, 10, 13, 10) + kPointerAway); // v: a line of 4
-    painter->set_fg(9);
+    painter->setFg(9);
     run(drag(10, 11, 10, 11) + kPointerAway);
-    painter->set_fg(31);
+    painter->setFg(31);
     run(key("30") + drag(10, 10, 13, 11) + kPointerAway); // b: grab
-    ASSERT_EQ(painter->brush_width(), 4);
-    ASSERT_EQ(painter->brush_height(), 2);
+    ASSERT_EQ(painter->brushWidth(), 4);
+    ASSERT_EQ(painter->brushHeight(), 2);
     show(transforms());
 
-    run(clickGadget(transforms()->button(BrushTransformWindow::Command::Rotate90)));
-    EXPECT_EQ(painter->brush_width(), 2);
-    EXPECT_EQ(painter->brush_height(), 4);
+    run(clickGadget(transforms()->button(BrushTransformWindow::Command::kRotate90)));
+    EXPECT_EQ(painter->brushWidth(), 2);
+    EXPECT_EQ(painter->brushHeight(), 4);
     run(key("3b") + click(300, 100) + kPointerAway); // F1: Matte, the brush's own colours
     int rotated = stampedCount(290, 90, 310, 110, 31), nine = stampedCount(290, 90, 310, 110, 9);
     EXPECT_EQ(rotated, 4);
@@ -346,22 +346,22 @@ TEST_F(ToolWindowTest, RotateAGrabbedBrushFromTheWindow) {
     const int fx = transforms()->x() + 450 + 36, fy = transforms()->y() + 5 + 8;
     run(click(fx, fy) + key("0e") + key("0e") + key("0e") + key("04") + key("0b") + key("1c"));
     EXPECT_EQ(transforms()->angle(), 30);
-    run(clickGadget(transforms()->button(BrushTransformWindow::Command::Rotate)));
-    EXPECT_GE(painter->brush_width(), 4);
-    EXPECT_GE(painter->brush_height(), 3);
+    run(clickGadget(transforms()->button(BrushTransformWindow::Command::kRotate)));
+    EXPECT_GE(painter->brushWidth(), 4);
+    EXPECT_GE(painter->brushHeight(), 3);
     run(click(200, 150) + kPointerAway);
     EXPECT_GE(stampedCount(190, 140, 210, 160, 31), 3);
     EXPECT_GE(stampedCount(190, 140, 210, 160, 9), 1);
 
     // Restore gives the grabbed brush back.
-    run(clickGadget(transforms()->button(BrushTransformWindow::Command::Restore)));
-    EXPECT_EQ(painter->brush_width(), 4);
-    EXPECT_EQ(painter->brush_height(), 2);
+    run(clickGadget(transforms()->button(BrushTransformWindow::Command::kRestore)));
+    EXPECT_EQ(painter->brushWidth(), 4);
+    EXPECT_EQ(painter->brushHeight(), 2);
 }
 
 TEST_F(ToolWindowTest, TransformButtonsAndTheAngleField) {
     show(transforms());
-    painter->square_brush(4, 2);
+    painter->squareBrush(4, 2);
     using C = BrushTransformWindow::Command;
     struct Case {
         C command;
@@ -369,23 +369,23 @@ TEST_F(ToolWindowTest, TransformButtonsAndTheAngleField) {
     };
     // Each after "Restore", from the 4 x 2 brush as it was made current.
     const Case cases[] = {
-        {C::Double, 8, 4},   {C::DoubleX, 8, 2}, {C::DoubleY, 4, 4},
-        {C::Halve, 2, 1},    {C::HalveX, 2, 2},  {C::HalveY, 4, 1},
-        {C::FlipX, 4, 2},    {C::FlipY, 4, 2},   {C::Rotate, 4, 2}, // 180 degrees at first
-        {C::Rotate90, 2, 4}, {C::Outline, 6, 4},
+        {C::kDouble, 8, 4},   {C::kDoubleX, 8, 2}, {C::kDoubleY, 4, 4},
+        {C::kHalve, 2, 1},    {C::kHalveX, 2, 2},  {C::kHalveY, 4, 1},
+        {C::kFlipX, 4, 2},    {C::kFlipY, 4, 2},   {C::kRotate, 4, 2}, // 180 degrees at first
+        {C::kRotate90, 2, 4}, {C::kOutline, 6, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
-        run(clickGadget(transforms()->button(C::Restore)) +
+        run(clickGadget(transforms()->button(C::kRestore)) +
             clickGadget(transforms()->button(c.command)));
-        EXPECT_EQ(painter->brush_width(), c.width);
-        EXPECT_EQ(painter->brush_height(), c.height);
+        EXPECT_EQ(painter->brushWidth(), c.width);
+        EXPECT_EQ(painter->brushHeight(), c.height);
     }
     // Double then Restore: the brush as it was made current.
-    run(clickGadget(transforms()->button(C::Double)) +
-        clickGadget(transforms()->button(C::Restore)));
-    EXPECT_EQ(painter->brush_width(), 4);
-    EXPECT_EQ(painter->brush_height(), 2);
+    run(clickGadget(transforms()->button(C::kDouble)) +
+        clickGadget(transforms()->button(C::kRestore)));
+    EXPECT_EQ(painter->brushWidth(), 4);
+    EXPECT_EQ(painter->brushHeight(), 2);
     EXPECT_EQ(transforms()->angle(), 180);
     transforms()->setAngle(359);
     run(clickGadget(transforms()->angleUp()));
@@ -399,7 +399,7 @@ TEST_F(ToolWindowTest, TransformButtonsAndTheAngleField) {
 
 TEST_F(ToolWindowTest, PanelsOpenAndCloseInAnyOrder) {
     // The picture in one colour, magnified to cover the screen: rows given back must show it.
-    painter->set_bg(12);
+    painter->setBg(12);
     painter->clear();
     view->setZoom(768);
     view->refresh();
@@ -492,16 +492,16 @@ TEST_F(ToolWindowTest, CloseButtonsCloseTheirPanel) {
 TEST_F(ToolWindowTest, Screenshots) {
     // Slots: a grabbed brush of coloured stripes, a built-in square and a disc.
     for (int i = 0; i < 6; ++i) {
-        painter->set_fg(40 + 20 * i);
+        painter->setFg(40 + 20 * i);
         run(key("2f") + drag(10, 10 + i, 29, 10 + i));
     }
     run(key("30") + drag(10, 10, 29, 15) + kPointerAway);
-    painter->exchange_brush(0);
-    painter->square_brush(9, 5);
-    painter->exchange_brush(2);
-    painter->round_brush(8);
-    painter->exchange_brush(3);
-    painter->set_fg(31);
+    painter->exchangeBrush(0);
+    painter->squareBrush(9, 5);
+    painter->exchangeBrush(2);
+    painter->roundBrush(8);
+    painter->exchangeBrush(3);
+    painter->setFg(31);
     run(key("3d")); // F3: Matte with Replace on, both shown
     struct Shot {
         Window* window;

@@ -101,7 +101,7 @@ TEST_F(AppTest, RowsUnderThePanelAreaAreNeverWritten) {
     run("move 400 10\nsteps 2\n"); // the pointer's save-under holds nothing of those rows
     WindowSystem& ws = windowSystem();
     for (int y = 500; y < 600; ++y) ws.fillScreen(0, y, 77, 800);
-    painter->set_fg(9);
+    painter->setFg(9);
     view->setZoom(768);   // 960 x 600 on the screen
     run(key("13", true) + // R: filled rectangle
         "move 0 0\nsteps 2\npress left\nsteps 2\nmove 790 599\nsteps 2\nrelease left\nsteps 2\n"
@@ -149,8 +149,8 @@ TEST_F(AppTest, CrosshairPointerImage) {
 }
 
 TEST_F(AppTest, EndUpdateWithoutBeginIsAnAssertion) {
-    view->begin_update();
-    view->end_update();
+    view->beginUpdate();
+    view->endUpdate();
     EXPECT_EQ(view->beginCount(), 0);
-    EXPECT_DEATH(view->end_update(), "Assertion failed: _begindraw>=0, file drawing");
+    EXPECT_DEATH(view->endUpdate(), "Assertion failed: _begindraw>=0, file drawing");
 }

@@ -64,7 +64,7 @@ protected:
 TEST_F(FileRequesterOnXvfb, LoadAPictureAndSaveItUnderANewName) {
     DrawArea picture(9, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 9; ++x) picture.set_pixel(x, y, 40 + x * 4 + y);
+        for (int x = 0; x < 9; ++x) picture.setPixel(x, y, 40 + x * 4 + y);
     Palette palette(256);
     for (int i = 0; i < 256; ++i) palette.setColor(i, Color(i << 8, (i / 2) << 8, 0));
     picture.set_palette(&palette);
@@ -159,7 +159,7 @@ TEST_F(FileRequesterOnXvfb, LoadAPictureAndSaveItUnderANewName) {
     ASSERT_EQ(copy->Width(), 9);
     ASSERT_EQ(copy->Height(), 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 9; ++x) EXPECT_EQ(copy->get_pixel(x, y), picture.get_pixel(x, y));
+        for (int x = 0; x < 9; ++x) EXPECT_EQ(copy->getPixel(x, y), picture.getPixel(x, y));
     EXPECT_EQ(copy->palette()->colorAt(77).red() >> 8, 77);
 }
 

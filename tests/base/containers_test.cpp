@@ -25,7 +25,7 @@ template <typename List> List makeList(std::initializer_list<int> values) {
 
 template <typename T> std::vector<T> contents(const TyList<T>& list) {
     std::vector<T> out;
-    for (TyReadOnlyIterator<T> it(list); it.is_valid(); ++it) out.push_back(*it);
+    for (TyReadOnlyIterator<T> it(list); it.isValid(); ++it) out.push_back(*it);
     return out;
 }
 
@@ -33,12 +33,12 @@ using V = std::vector<int>;
 
 TEST(TyList, AddsAndReadsAtBothEnds) {
     TyList<int> list;
-    EXPECT_TRUE(list.is_empty());
+    EXPECT_TRUE(list.isEmpty());
     list.append(2);
     list.append(3);
     list.prepend(1);
     EXPECT_EQ(list.size(), 3);
-    EXPECT_FALSE(list.is_empty());
+    EXPECT_FALSE(list.isEmpty());
     EXPECT_EQ(list.head(), 1);
     EXPECT_EQ(list.tail(), 3);
     EXPECT_EQ(list[1], 2);
@@ -49,7 +49,7 @@ TEST(TyList, AddsAndReadsAtBothEnds) {
     list.remove_tail();
     EXPECT_EQ(contents(list), (V{20}));
     list.remove_tail();
-    EXPECT_TRUE(list.is_empty());
+    EXPECT_TRUE(list.isEmpty());
     // Removing from an empty list does nothing.
     list.remove_head();
     list.remove_tail();
@@ -82,7 +82,7 @@ TEST(TyList, CopiesAssignsAndClears) {
     EXPECT_EQ(contents(a), (V{9, 3, 9, 3}));
 
     a.clear();
-    EXPECT_TRUE(a.is_empty());
+    EXPECT_TRUE(a.isEmpty());
     a.append(5);
     EXPECT_EQ(contents(a), (V{5}));
 }
@@ -92,7 +92,7 @@ TEST(TyList, SelectKeepsMatchingElementsInOrder) {
     TyList<int> even = list.select([](const int& v) { return v % 2 == 0; });
     EXPECT_EQ(contents(even), (V{2, 8, 6}));
     EXPECT_EQ(contents(list), (V{5, 2, 8, 1, 6}));
-    EXPECT_TRUE(list.select([](const int&) { return false; }).is_empty());
+    EXPECT_TRUE(list.select([](const int&) { return false; }).isEmpty());
 }
 
 TEST(TyList, HoldsRecordsByValue) {
@@ -109,7 +109,7 @@ TEST(TyIterator, WalksReplacesAndResets) {
     auto list = makeList<TyList<int>>({1, 2, 3});
     TyIterator<int> it(list);
     std::vector<int> seen;
-    for (; it.is_valid(); ++it) {
+    for (; it.isValid(); ++it) {
         seen.push_back(*it);
         it.replace_current_with(*it * 10);
     }
@@ -122,14 +122,14 @@ TEST(TyIterator, WalksReplacesAndResets) {
 
     TyList<int> empty;
     TyIterator<int> none(empty);
-    EXPECT_FALSE(none.is_valid());
+    EXPECT_FALSE(none.isValid());
 }
 
 TEST(TyIterator, RemoveCurrentContinuesWithTheFollowingElement) {
     auto list = makeList<TyList<int>>({1, 2, 3, 4, 5});
     TyIterator<int> it(list);
     std::vector<int> kept;
-    while (it.is_valid()) {
+    while (it.isValid()) {
         if (*it % 2 == 1)
             it.remove_current();
         else
@@ -145,9 +145,9 @@ TEST(TyIterator, RemoveCurrentContinuesWithTheFollowingElement) {
     it.reset();
     ++it;
     it.remove_current();
-    EXPECT_TRUE(it.is_valid());
+    EXPECT_TRUE(it.isValid());
     ++it;
-    EXPECT_FALSE(it.is_valid());
+    EXPECT_FALSE(it.isValid());
     EXPECT_EQ(list.tail(), 2);
 }
 
@@ -178,7 +178,7 @@ TEST(TyIterator, InsertsIntoTheGapOfARemovedElement) {
         ++it;
         EXPECT_EQ(*it, 4);
         ++it;
-        EXPECT_FALSE(it.is_valid());
+        EXPECT_FALSE(it.isValid());
     }
     EXPECT_EQ(contents(list), (V{0, 20, 25, 4}));
     EXPECT_EQ(list.head(), 0);
@@ -190,7 +190,7 @@ TEST(TyIterator, InsertsIntoTheGapOfARemovedElement) {
     {
         TyIterator<int> it(single);
         it.remove_current();
-        EXPECT_TRUE(single.is_empty());
+        EXPECT_TRUE(single.isEmpty());
         it.insert_before_current(2);
     }
     EXPECT_EQ(contents(single), (V{2}));
@@ -228,7 +228,7 @@ TEST(TyIterator, CopiesKeepPositionAndCount) {
     }
     // All iterators gone: the list can be changed again.
     list.clear();
-    EXPECT_TRUE(list.is_empty());
+    EXPECT_TRUE(list.isEmpty());
 }
 
 TEST(TyReadOnlyIterator, MovesBothWays) {
@@ -241,7 +241,7 @@ TEST(TyReadOnlyIterator, MovesBothWays) {
     EXPECT_EQ(*it, 2);
     --it;
     --it;
-    EXPECT_FALSE(it.is_valid());
+    EXPECT_FALSE(it.isValid());
 }
 
 TEST(TyList, ChangesSucceedOnceIteratorsAreGone) {
@@ -253,7 +253,7 @@ TEST(TyList, ChangesSucceedOnceIteratorsAreGone) {
     list.remove_head();
     list = 5;
     list.remove_tail();
-    EXPECT_TRUE(list.is_empty());
+    EXPECT_TRUE(list.isEmpty());
 }
 
 TEST(TyComparableList, CountsAndContains) {
@@ -298,10 +298,10 @@ TEST(TyComparableList, RemovesByValue) {
 
     auto self = makeList<TyComparableList<int>>({4, 4, 5});
     self -= self;
-    EXPECT_TRUE(self.is_empty());
+    EXPECT_TRUE(self.isEmpty());
     self = 6;
     self.clear(self);
-    EXPECT_TRUE(self.is_empty());
+    EXPECT_TRUE(self.isEmpty());
 }
 
 TEST(TySortableList, MinAndMaxReturnTheFirstExtreme) {
@@ -350,13 +350,13 @@ TEST(TySortableList, OrdersByCountThenElements) {
 
 TEST(TyStack, PushesAndPopsAtTheHead) {
     TyStack<Point> stack;
-    EXPECT_TRUE(stack.is_empty());
+    EXPECT_TRUE(stack.isEmpty());
     stack.push({1, 1});
     stack.push({2, 2});
     EXPECT_EQ(stack.head(), (Point{2, 2}));
     EXPECT_EQ(stack.pop(), (Point{2, 2}));
     EXPECT_EQ(stack.pop(), (Point{1, 1}));
-    EXPECT_TRUE(stack.is_empty());
+    EXPECT_TRUE(stack.isEmpty());
 }
 
 // An element whose copy runs out of memory.

@@ -21,7 +21,7 @@ Bytes pixelsOf(const DrawArea& area) {
     Bytes out;
     for (int y = 0; y < area.Height(); ++y)
         for (int x = 0; x < area.Width(); ++x)
-            out.push_back(static_cast<uint8_t>(area.get_pixel(x, y)));
+            out.push_back(static_cast<uint8_t>(area.getPixel(x, y)));
     return out;
 }
 
@@ -37,7 +37,7 @@ public:
         std::memset(pixels_, 0xCC, stride_ * h);
         cursor_ = pixels_;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) put_unchecked(x, y, 0);
+            for (int x = 0; x < w; ++x) putUnchecked(x, y, 0);
     }
     bool paddingIntact() const {
         for (int y = 0; y < height_; ++y)
@@ -68,7 +68,7 @@ TEST(DrawArea, Constructors) {
     EXPECT_EQ(pixelsOf(fromMemory), (Bytes{1, 2, 3, 4, 5, 6}));
 
     DrawArea copy(fromMemory);
-    fromMemory.set_pixel(0, 0, 50);
+    fromMemory.setPixel(0, 0, 50);
     EXPECT_EQ(pixelsOf(copy), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(copy.palette(), nullptr);
 
@@ -79,7 +79,7 @@ TEST(DrawArea, Constructors) {
 
 TEST(DrawArea, CopyConstructorCopiesPaletteAndReadsStride) {
     PaddedArea padded(3, 2, 5);
-    padded.set_pixel(2, 1, 9);
+    padded.setPixel(2, 1, 9);
     Palette palette(256);
     palette.setColor(9, Color(0x1100, 0x2200, 0x3300));
     padded.set_palette(&palette);
@@ -97,75 +97,75 @@ TEST(DrawArea, CheckedPixelAccessIgnoresOutsideCoordinates) {
     const Bytes before = pixelsOf(area);
     const int outside[][2] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {-100000, 5}, {1 << 30, 1 << 30}};
     for (auto [x, y] : outside) {
-        EXPECT_EQ(area.get_pixel(x, y), -1) << x << "," << y;
-        EXPECT_EQ(area.get_pixel(Point{x, y}), -1);
-        area.set_pixel(x, y, 0);
-        area.set_pixel(Point{x, y}, 0);
+        EXPECT_EQ(area.getPixel(x, y), -1) << x << "," << y;
+        EXPECT_EQ(area.getPixel(Point{x, y}), -1);
+        area.setPixel(x, y, 0);
+        area.setPixel(Point{x, y}, 0);
         area.plot(x, y, 0);
-        area.invert_pixel(x, y);
+        area.invertPixel(x, y);
     }
     EXPECT_EQ(pixelsOf(area), before);
 
-    EXPECT_EQ(area.get_pixel(3, 2), 12);
-    area.set_pixel(3, 2, 200);
-    area.set_pixel(Point{0, 0}, 201);
+    EXPECT_EQ(area.getPixel(3, 2), 12);
+    area.setPixel(3, 2, 200);
+    area.setPixel(Point{0, 0}, 201);
     area.plot(1, 0, 202);
-    EXPECT_EQ(area.get_pixel(Point{3, 2}), 200);
-    EXPECT_EQ(area.get_unchecked(0, 0), 201);
-    EXPECT_EQ(area.get_pixel(1, 0), 202);
-    area.put_unchecked(2, 1, 77);
-    EXPECT_EQ(area.get_pixel(2, 1), 77);
+    EXPECT_EQ(area.getPixel(Point{3, 2}), 200);
+    EXPECT_EQ(area.getUnchecked(0, 0), 201);
+    EXPECT_EQ(area.getPixel(1, 0), 202);
+    area.putUnchecked(2, 1, 77);
+    EXPECT_EQ(area.getPixel(2, 1), 77);
 }
 
 TEST(DrawArea, InvertPixelTwiceRestores) {
     DrawArea area = numbered(2, 1, 0);
-    area.invert_pixel(0, 0);
-    area.invert_pixel(1, 0);
+    area.invertPixel(0, 0);
+    area.invertPixel(1, 0);
     EXPECT_EQ(pixelsOf(area), (Bytes{255, 254}));
-    area.invert_pixel(0, 0);
-    area.invert_pixel(1, 0);
+    area.invertPixel(0, 0);
+    area.invertPixel(1, 0);
     EXPECT_EQ(pixelsOf(area), (Bytes{0, 1}));
 }
 
 TEST(DrawArea, ColoursComeFromTheOwnPalette) {
     DrawArea area = numbered(2, 1, 4);
-    EXPECT_EQ(area.get_rgb(0, 0), (Rgb{0, 0, 0}));
-    EXPECT_EQ(area.get_colour(0, 0), Color());
+    EXPECT_EQ(area.getRgb(0, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(area.getColour(0, 0), Color());
 
     Palette palette(256);
     palette.setColor(5, Color(0x12ff, 0xab00, 0xffff));
     area.set_palette(&palette);
     palette.setColor(5, Color()); // the area keeps its own copy
-    EXPECT_EQ(area.get_rgb(1, 0), (Rgb{0x12, 0xab, 0xff}));
-    EXPECT_EQ(area.get_colour(1, 0), Color(0x12ff, 0xab00, 0xffff));
-    EXPECT_EQ(area.get_rgb(2, 0), (Rgb{0, 0, 0}));
-    EXPECT_EQ(area.get_colour(-1, 0), Color());
+    EXPECT_EQ(area.getRgb(1, 0), (Rgb{0x12, 0xab, 0xff}));
+    EXPECT_EQ(area.getColour(1, 0), Color(0x12ff, 0xab00, 0xffff));
+    EXPECT_EQ(area.getRgb(2, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(area.getColour(-1, 0), Color());
 
     area.set_palette(area.palette());
-    EXPECT_EQ(area.get_rgb(1, 0), (Rgb{0x12, 0xab, 0xff}));
+    EXPECT_EQ(area.getRgb(1, 0), (Rgb{0x12, 0xab, 0xff}));
     area.set_palette(nullptr);
     EXPECT_EQ(area.palette(), nullptr);
-    EXPECT_EQ(area.get_rgb(1, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(area.getRgb(1, 0), (Rgb{0, 0, 0}));
 }
 
 TEST(DrawArea, CursorWalksByByteAndRow) {
     PaddedArea area(3, 3, 2);
-    area.set_cursor(1, 1);
-    area.write_cursor(5);
-    area.cursor_right();
-    area.write_cursor(6);
-    area.cursor_down();
-    area.write_cursor(7);
-    area.cursor_left();
-    area.cursor_up();
-    area.cursor_up();
-    area.write_cursor(8);
-    EXPECT_EQ(area.read_cursor(), 8);
+    area.setCursor(1, 1);
+    area.writeCursor(5);
+    area.cursorRight();
+    area.writeCursor(6);
+    area.cursorDown();
+    area.writeCursor(7);
+    area.cursorLeft();
+    area.cursorUp();
+    area.cursorUp();
+    area.writeCursor(8);
+    EXPECT_EQ(area.readCursor(), 8);
     EXPECT_EQ(pixelsOf(area), (Bytes{0, 8, 0, 0, 5, 6, 0, 0, 7}));
     EXPECT_TRUE(area.paddingIntact());
 }
 
-// Reference for copy_region and masked_copy: pixel (i, j) of the w x h block is
+// Reference for copyRegion and maskedCopy: pixel (i, j) of the w x h block is
 // copied when both its source and its target lie inside their areas.
 Bytes expectedBlockCopy(const DrawArea& src, const DrawArea* mask, const DrawArea& dst, int sx,
                         int sy, int w, int h, int dx, int dy) {
@@ -173,9 +173,9 @@ Bytes expectedBlockCopy(const DrawArea& src, const DrawArea* mask, const DrawAre
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int x = sx + i, y = sy + j, tx = dx + i, ty = dy + j;
-            if (src.get_pixel(x, y) < 0 || dst.get_pixel(tx, ty) < 0) continue;
-            if (mask && mask->get_pixel(x, y) <= 0) continue;
-            out[ty * dst.Width() + tx] = static_cast<uint8_t>(src.get_pixel(x, y));
+            if (src.getPixel(x, y) < 0 || dst.getPixel(tx, ty) < 0) continue;
+            if (mask && mask->getPixel(x, y) <= 0) continue;
+            out[ty * dst.Width() + tx] = static_cast<uint8_t>(src.getPixel(x, y));
         }
     return out;
 }
@@ -191,14 +191,14 @@ TEST(DrawArea, CopyRegionClipsAgainstBothAreas) {
                     DrawArea dst(4, 6);
                     dst.fill(0xEE);
                     Bytes expected = expectedBlockCopy(src, nullptr, dst, sx, sy, w, h, d, -d);
-                    dst.copy_region(src, sx, sy, w, h, d, -d);
+                    dst.copyRegion(src, sx, sy, w, h, d, -d);
                     ASSERT_EQ(pixelsOf(dst), expected)
                         << sx << "," << sy << " " << w << "x" << h << " -> " << d << "," << -d;
                 }
 
     // A block starting left of and above the source lands at the matching offset.
     DrawArea dst(3, 3);
-    dst.copy_rect(src, Rect{-1, -1, 3, 3}, 0, 0);
+    dst.copyRect(src, Rect{-1, -1, 3, 3}, 0, 0);
     EXPECT_EQ(pixelsOf(dst), (Bytes{0, 0, 0, 0, 1, 2, 0, 6, 7}));
 }
 
@@ -208,29 +208,29 @@ TEST(DrawArea, CopyRegionWithinOneAreaOverlaps) {
         DrawArea area = numbered(6, 5);
         DrawArea snapshot(area);
         DrawArea expected(area);
-        expected.copy_region(snapshot, 1, 1, 4, 3, 1 + mx, 1 + my);
-        area.copy_region(area, 1, 1, 4, 3, 1 + mx, 1 + my);
+        expected.copyRegion(snapshot, 1, 1, 4, 3, 1 + mx, 1 + my);
+        area.copyRegion(area, 1, 1, 4, 3, 1 + mx, 1 + my);
         EXPECT_EQ(pixelsOf(area), pixelsOf(expected)) << mx << "," << my;
     }
 }
 
 TEST(DrawArea, BlockCopiesHonourStrides) {
     PaddedArea padded(4, 3, 3);
-    padded.copy_region(numbered(4, 3), -1, 1, 5, 5, 0, 0);
+    padded.copyRegion(numbered(4, 3), -1, 1, 5, 5, 0, 0);
     EXPECT_EQ(pixelsOf(padded), (Bytes{0, 5, 6, 7, 0, 9, 10, 11, 0, 0, 0, 0}));
     EXPECT_TRUE(padded.paddingIntact());
 
     DrawArea back(4, 3);
-    back.copy_region(padded, 0, 0, 4, 3, 0, 0);
+    back.copyRegion(padded, 0, 0, 4, 3, 0, 0);
     EXPECT_EQ(pixelsOf(back), pixelsOf(padded));
 
     padded.fill(3);
     EXPECT_EQ(pixelsOf(padded), Bytes(12, 3));
     EXPECT_TRUE(padded.paddingIntact());
 
-    padded.flip_x();
-    padded.flip_y();
-    padded.exchange_colours(3, 4);
+    padded.flipX();
+    padded.flipY();
+    padded.exchangeColours(3, 4);
     EXPECT_TRUE(padded.paddingIntact());
 }
 
@@ -244,14 +244,14 @@ TEST(DrawArea, MaskedCopyWritesOnlyUnderTheMask) {
         DrawArea dst(3, 5);
         dst.fill(0xEE);
         Bytes expected = expectedBlockCopy(src, &mask, dst, sx, sy, w, h, dx, dy);
-        dst.masked_copy(src, mask, sx, sy, w, h, dx, dy);
+        dst.maskedCopy(src, mask, sx, sy, w, h, dx, dy);
         EXPECT_EQ(pixelsOf(dst), expected) << sx << "," << sy << " " << w << "x" << h;
     }
 
     // A mask smaller than the source limits the block.
     const DrawArea smallMask(bits.data(), 2, 2);
     DrawArea dst(4, 4);
-    dst.masked_copy(src, smallMask, 0, 0, 4, 4, 0, 0);
+    dst.maskedCopy(src, smallMask, 0, 0, 4, 4, 0, 0);
     EXPECT_EQ(pixelsOf(dst), (Bytes{10, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -261,19 +261,19 @@ TEST(DrawArea, MaskedCopyVisitsColumnsRightToLeft) {
     Bytes row = {1, 2, 3, 4};
     DrawArea area(row.data(), 4, 1);
     const DrawArea mask(DrawArea(4, 1), 1);
-    area.masked_copy(area, mask, 0, 0, 3, 1, 1, 0);
+    area.maskedCopy(area, mask, 0, 0, 3, 1, 1, 0);
     EXPECT_EQ(pixelsOf(area), (Bytes{1, 1, 2, 3}));
 }
 
 TEST(DrawArea, ScaledCopyPicksNearestPixels) {
     // Twice as wide: each source column twice.
     DrawArea wide(6, 2);
-    wide.scaled_copy(numbered(3, 2), 0, 0, 3, 2, 0, 0, 6, 2);
+    wide.scaledCopy(numbered(3, 2), 0, 0, 3, 2, 0, 0, 6, 2);
     EXPECT_EQ(pixelsOf(wide), (Bytes{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
 
     // Half size: every other pixel.
     DrawArea half(2, 2);
-    half.scaled_copy(numbered(4, 4), 0, 0, 4, 4, 0, 0, 2, 2);
+    half.scaledCopy(numbered(4, 4), 0, 0, 4, 4, 0, 0, 2, 2);
     EXPECT_EQ(pixelsOf(half), (Bytes{1, 3, 9, 11}));
 
     // Against the per-pixel rule, with clipping on both sides.
@@ -289,39 +289,39 @@ TEST(DrawArea, ScaledCopyPicksNearestPixels) {
         Bytes expected = pixelsOf(dst);
         for (int j = 0; j < dh; ++j)
             for (int i = 0; i < dw; ++i) {
-                int v = src.get_pixel(sx + i * sw / dw, sy + j * sh / dh);
-                if (v >= 0 && dst.get_pixel(dx + i, dy + j) >= 0)
+                int v = src.getPixel(sx + i * sw / dw, sy + j * sh / dh);
+                if (v >= 0 && dst.getPixel(dx + i, dy + j) >= 0)
                     expected[(dy + j) * 7 + dx + i] = static_cast<uint8_t>(v);
             }
-        dst.scaled_copy(src, sx, sy, sw, sh, dx, dy, dw, dh);
+        dst.scaledCopy(src, sx, sy, sw, sh, dx, dy, dw, dh);
         EXPECT_EQ(pixelsOf(dst), expected) << sx << "," << sy << " " << dw << "x" << dh;
     }
 }
 
 TEST(DrawArea, FlipsMirrorTheArea) {
     DrawArea odd = numbered(3, 3);
-    odd.flip_x();
+    odd.flipX();
     EXPECT_EQ(pixelsOf(odd), (Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7}));
-    odd.flip_y();
+    odd.flipY();
     EXPECT_EQ(pixelsOf(odd), (Bytes{9, 8, 7, 6, 5, 4, 3, 2, 1}));
 
     DrawArea even = numbered(2, 2);
-    even.flip_y();
+    even.flipY();
     EXPECT_EQ(pixelsOf(even), (Bytes{3, 4, 1, 2}));
-    even.flip_x();
+    even.flipX();
     EXPECT_EQ(pixelsOf(even), (Bytes{4, 3, 2, 1}));
 }
 
 TEST(DrawArea, ColourReplacement) {
     Bytes bytes = {1, 2, 3, 1, 2, 3};
     DrawArea area(bytes.data(), 3, 2);
-    area.exchange_colours(1, 1);
+    area.exchangeColours(1, 1);
     EXPECT_EQ(pixelsOf(area), bytes);
-    area.exchange_colours(1, 3);
+    area.exchangeColours(1, 3);
     EXPECT_EQ(pixelsOf(area), (Bytes{3, 2, 1, 3, 2, 1}));
-    area.exchange_colours(1, 300);
+    area.exchangeColours(1, 300);
     EXPECT_EQ(pixelsOf(area), (Bytes{3, 2, 1, 3, 2, 1}));
-    area.replace_colour(2, 9);
+    area.replaceColour(2, 9);
     EXPECT_EQ(pixelsOf(area), (Bytes{3, 9, 1, 3, 9, 1}));
     area.fill(4);
     EXPECT_EQ(pixelsOf(area), Bytes(6, 4));
@@ -331,15 +331,15 @@ TEST(DrawArea, CopyExceptAndFillWhere) {
     Bytes under = {5, 0, 5, 0};
     const DrawArea overlay(under.data(), 2, 2);
     DrawArea area = numbered(2, 2);
-    area.copy_except(overlay, 0);
+    area.copyExcept(overlay, 0);
     EXPECT_EQ(pixelsOf(area), (Bytes{5, 2, 5, 4}));
 
-    area.fill_where(numbered(2, 2, 20), 5);
+    area.fillWhere(numbered(2, 2, 20), 5);
     EXPECT_EQ(pixelsOf(area), (Bytes{20, 2, 22, 4}));
 
     // Different sizes: nothing happens.
-    area.copy_except(numbered(3, 2), 0);
-    area.fill_where(numbered(2, 3), 2);
+    area.copyExcept(numbered(3, 2), 0);
+    area.fillWhere(numbered(2, 3), 2);
     EXPECT_EQ(pixelsOf(area), (Bytes{20, 2, 22, 4}));
 }
 
@@ -347,14 +347,14 @@ TEST(DrawArea, CopyExceptAndFillWhere) {
 class RecordingArea : public DrawArea {
 public:
     using DrawArea::DrawArea;
-    void set_pixel(int x, int y, int colour) override {
+    void setPixel(int x, int y, int colour) override {
         ++setPixelCalls;
-        DrawArea::set_pixel(x, y, colour);
+        DrawArea::setPixel(x, y, colour);
     }
-    using DrawArea::set_pixel;
-    void copy_region(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) override {
+    using DrawArea::setPixel;
+    void copyRegion(const DrawArea& src, int sx, int sy, int w, int h, int dx, int dy) override {
         ++copyCalls;
-        DrawArea::copy_region(src, sx, sy, w, h, dx, dy);
+        DrawArea::copyRegion(src, sx, sy, w, h, dx, dy);
     }
     int setPixelCalls = 0;
     int copyCalls = 0;
@@ -364,14 +364,14 @@ TEST(DrawArea, PlotWritesWithoutTheVirtualSetPixel) {
     RecordingArea area(4, 4);
     area.plot(1, 1, 7);
     EXPECT_EQ(area.setPixelCalls, 0);
-    EXPECT_EQ(area.get_pixel(1, 1), 7);
-    area.set_pixel(Point{2, 2}, 8);
+    EXPECT_EQ(area.getPixel(1, 1), 7);
+    area.setPixel(Point{2, 2}, 8);
     EXPECT_EQ(area.setPixelCalls, 1);
-    area.copy_rect(numbered(2, 2), Rect{0, 0, 2, 2}, 0, 0);
+    area.copyRect(numbered(2, 2), Rect{0, 0, 2, 2}, 0, 0);
     EXPECT_EQ(area.copyCalls, 1);
     area.changed(Rect{0, 0, 4, 4});
-    area.begin_changes();
-    area.end_changes();
+    area.beginChanges();
+    area.endChanges();
 }
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(PreferencesFile, SavedRecordReadsBackEqual) {
     for (int row = 0; row < 8; row++) {
         for (int c = 0; c < 8; c++) r.pattern[row][c] = (row + c) % 3 == 0;
     }
-    r.max_picture_pixels = 12345;
+    r.maxPicturePixels = 12345;
     FILE* out = std::fopen(path().c_str(), "w");
     ASSERT_TRUE(out);
     EXPECT_TRUE(Preferences::write(out, r));

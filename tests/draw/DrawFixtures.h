@@ -39,7 +39,7 @@ inline char encode(int v) {
 
 inline void paint(DrawArea& area, const Rows& rows) {
     for (int y = 0; y < area.Height(); ++y)
-        for (int x = 0; x < area.Width(); ++x) area.set_pixel(x, y, decode(rows[y][x]));
+        for (int x = 0; x < area.Width(); ++x) area.setPixel(x, y, decode(rows[y][x]));
 }
 
 inline std::unique_ptr<DrawArea> areaOf(const Rows& rows) {
@@ -53,7 +53,7 @@ inline Rows rowsOf(const DrawArea& area) {
     Rows rows;
     for (int y = 0; y < area.Height(); ++y) {
         std::string row;
-        for (int x = 0; x < area.Width(); ++x) row += encode(area.get_pixel(x, y));
+        for (int x = 0; x < area.Width(); ++x) row += encode(area.getPixel(x, y));
         rows.push_back(row);
     }
     return rows;
@@ -62,27 +62,27 @@ inline Rows rowsOf(const DrawArea& area) {
 // A brush from image and mask rows (same size) with the given handle.
 inline Brush* brushOf(const Rows& image, const Rows& mask, int hx = 0, int hy = 0) {
     Brush* brush = new Brush();
-    brush->set_areas(areaOf(image).release(), areaOf(mask).release());
-    brush->set_handle(hx, hy);
+    brush->setAreas(areaOf(image).release(), areaOf(mask).release());
+    brush->setHandle(hx, hy);
     return brush;
 }
 
-// An area that records the single pixels written through set_pixel and invert_pixel (the
+// An area that records the single pixels written through setPixel and invertPixel (the
 // stamps of a brushless plotter, even outside the area) and the notifications.
 class RecordingArea : public DrawArea {
 public:
     RecordingArea(int w, int h) : DrawArea(w, h) {}
 
-    void set_pixel(int x, int y, int colour) override {
+    void setPixel(int x, int y, int colour) override {
         points.push_back(Point{x, y});
-        DrawArea::set_pixel(x, y, colour);
+        DrawArea::setPixel(x, y, colour);
     }
-    void invert_pixel(int x, int y) override {
+    void invertPixel(int x, int y) override {
         points.push_back(Point{x, y});
-        DrawArea::invert_pixel(x, y);
+        DrawArea::invertPixel(x, y);
     }
-    void begin_changes() override { ++begins; }
-    void end_changes() override { ++ends; }
+    void beginChanges() override { ++begins; }
+    void endChanges() override { ++ends; }
     void changed(const Rect& rect) override { changes.push_back(rect); }
 
     std::vector<Point> points;

@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& os, const Look& look) {
 }
 
 Look lookOf(const Brush& brush) {
-    return Look{rowsOf(*brush.image()), rowsOf(*brush.mask()), brush.handle_x(), brush.handle_y()};
+    return Look{rowsOf(*brush.image()), rowsOf(*brush.mask()), brush.handleX(), brush.handleY()};
 }
 
 // Looks at a brush returned by the transformer and deletes it.
@@ -53,9 +53,9 @@ TEST(Brush, MaskFollowsTheTransparentColourAndCopiesAreDeep) {
     EXPECT_EQ(brush.height(), 2);
     EXPECT_EQ(lookOf(brush), (Look{{"102", "030"}, {"101", "010"}, 0, 0}));
 
-    brush.set_handle(2, -1);
+    brush.setHandle(2, -1);
     Brush copy(brush);
-    brush.image()->set_pixel(0, 0, 9);
+    brush.image()->setPixel(0, 0, 9);
     EXPECT_EQ(lookOf(copy), (Look{{"102", "030"}, {"101", "010"}, 2, -1}));
     ASSERT_NE(copy.image()->palette(), nullptr);
     EXPECT_EQ(copy.image()->palette()->colorAt(3), Color(1, 2, 3));
@@ -73,19 +73,19 @@ TEST(BrushMaker, BuiltInBrushes) {
         Look expected;
     };
     const Case cases[] = {
-        {"start", BrushMaker::start_brush(), {{"1"}, {"1"}, 0, 0}},
-        {"round 1", BrushMaker::round_brush(1), {{"1"}, {"1"}, 0, 0}},
+        {"start", BrushMaker::startBrush(), {{"1"}, {"1"}, 0, 0}},
+        {"round 1", BrushMaker::roundBrush(1), {{"1"}, {"1"}, 0, 0}},
         {"round 2",
-         BrushMaker::round_brush(2),
+         BrushMaker::roundBrush(2),
          {{"010", "111", "010"}, {"010", "111", "010"}, 1, 1}},
         {"round 3",
-         BrushMaker::round_brush(3),
+         BrushMaker::roundBrush(3),
          {{"00100", "01110", "11111", "01110", "00100"},
           {"00100", "01110", "11111", "01110", "00100"},
           2,
           2}},
-        {"square 3x2", BrushMaker::square_brush(3, 2), {{"111", "111"}, {"111", "111"}, 1, 1}},
-        {"square 1x1", BrushMaker::square_brush(1, 1), {{"1"}, {"1"}, 0, 0}},
+        {"square 3x2", BrushMaker::squareBrush(3, 2), {{"111", "111"}, {"111", "111"}, 1, 1}},
+        {"square 1x1", BrushMaker::squareBrush(1, 1), {{"1"}, {"1"}, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
@@ -94,14 +94,14 @@ TEST(BrushMaker, BuiltInBrushes) {
 }
 
 TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
-    EXPECT_DEATH(BrushMaker::round_brush(0), "Assertion failed: radius>=1, file painter, line");
-    EXPECT_DEATH(BrushMaker::square_brush(3, 0),
+    EXPECT_DEATH(BrushMaker::roundBrush(0), "Assertion failed: radius>=1, file painter, line");
+    EXPECT_DEATH(BrushMaker::squareBrush(3, 0),
                  "Assertion failed: width>=1 && height>=1, file painter, line");
 }
 
 TEST(BrushMaker, TextBrushAndHandlePositions) {
     auto text = areaOf({"0110", "1001", "0110"});
-    Brush* brush = BrushMaker::text_brush(*text);
+    Brush* brush = BrushMaker::textBrush(*text);
     EXPECT_EQ(lookOf(*brush), (Look{{"0110", "1001", "0110"}, {"0110", "1001", "0110"}, 2, 1}));
     delete brush;
 
@@ -110,55 +110,55 @@ TEST(BrushMaker, TextBrushAndHandlePositions) {
         int w, h, hx, hy;
     };
     const Case cases[] = {
-        {HandlePosition::Center, 5, 5, 1, 1},     {HandlePosition::Center, 4, 3, 1, 0},
-        {HandlePosition::Center, 1, 3, 0, 0},     {HandlePosition::Center, 6, 1, 2, 0},
-        {HandlePosition::TopLeft, 4, 3, 0, 0},    {HandlePosition::TopRight, 4, 3, 3, 0},
-        {HandlePosition::BottomLeft, 4, 3, 0, 2}, {HandlePosition::BottomRight, 4, 3, 3, 2},
+        {HandlePosition::kCenter, 5, 5, 1, 1},     {HandlePosition::kCenter, 4, 3, 1, 0},
+        {HandlePosition::kCenter, 1, 3, 0, 0},     {HandlePosition::kCenter, 6, 1, 2, 0},
+        {HandlePosition::kTopLeft, 4, 3, 0, 0},    {HandlePosition::kTopRight, 4, 3, 3, 0},
+        {HandlePosition::kBottomLeft, 4, 3, 0, 2}, {HandlePosition::kBottomRight, 4, 3, 3, 2},
     };
     for (const Case& c : cases) {
-        Brush* b = BrushMaker::square_brush(c.w, c.h);
-        BrushMaker::set_handle_position(b, c.position);
-        EXPECT_EQ(b->handle_x(), c.hx);
-        EXPECT_EQ(b->handle_y(), c.hy);
+        Brush* b = BrushMaker::squareBrush(c.w, c.h);
+        BrushMaker::setHandlePosition(b, c.position);
+        EXPECT_EQ(b->handleX(), c.hx);
+        EXPECT_EQ(b->handleY(), c.hy);
         delete b;
     }
-    BrushMaker::set_handle_position(nullptr, HandlePosition::Center); // nothing happens
+    BrushMaker::setHandlePosition(nullptr, HandlePosition::kCenter); // nothing happens
 }
 
 TEST(BrushStore, PressingSlotsStoresAndSwaps) {
     DrawSettings settings;
     BrushTransformer transformer;
     BrushStore store(&settings, &transformer);
-    EXPECT_EQ(store.image_of(0), nullptr);
-    EXPECT_EQ(store.image_of(6), nullptr);
+    EXPECT_EQ(store.imageOf(0), nullptr);
+    EXPECT_EQ(store.imageOf(6), nullptr);
     store.exchange(-1); // ignored
     store.exchange(2);  // no current brush, empty slot: nothing
     EXPECT_EQ(settings.brush(), nullptr);
-    EXPECT_EQ(store.image_of(2), nullptr);
+    EXPECT_EQ(store.imageOf(2), nullptr);
 
-    settings.set_brush(BrushMaker::square_brush(2, 1));
+    settings.setBrush(BrushMaker::squareBrush(2, 1));
     Brush* first = settings.brush();
     store.exchange(0); // empty slot: keeps the current brush, stores a copy
     EXPECT_EQ(settings.brush(), first);
-    ASSERT_NE(store.image_of(0), nullptr);
-    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"11"}));
+    ASSERT_NE(store.imageOf(0), nullptr);
+    EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"11"}));
 
     store.exchange(0); // again: the same brush swaps back, no visible change
     EXPECT_EQ(lookOf(*settings.brush()), (Look{{"11"}, {"11"}, 1, 0}));
-    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"11"}));
+    EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"11"}));
 
-    settings.set_brush(brushOf({"22"}, {"11"}));
+    settings.setBrush(brushOf({"22"}, {"11"}));
     store.exchange(0); // a filled slot swaps with the current brush
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"11"}));
-    EXPECT_EQ(rowsOf(*store.image_of(0)), (Rows{"22"}));
+    EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"22"}));
     ASSERT_NE(transformer.base(), nullptr); // the brush taken out is the transformer's base
     EXPECT_EQ(rowsOf(*transformer.base()->image()), (Rows{"11"}));
 
-    settings.set_brush(nullptr);
+    settings.setBrush(nullptr);
     store.exchange(0); // no current brush: the stored one comes out and the slot empties
     ASSERT_NE(settings.brush(), nullptr);
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"22"}));
-    EXPECT_EQ(store.image_of(0), nullptr);
+    EXPECT_EQ(store.imageOf(0), nullptr);
 }
 
 TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
@@ -169,11 +169,11 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
 
     // A single background pixel gives an empty mask: Color stamps nothing unless Replace.
     DrawSettings settings;
-    settings.draw_mode = kModeColor;
+    settings.drawMode = kModeColor;
     settings.fg = 7;
     auto target = areaOf({"000"});
     Plotter plotter(&settings, target.get());
-    settings.set_brush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5));
+    settings.setBrush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5));
     EXPECT_EQ(rowsOf(*settings.brush()->mask()), (Rows{"0"}));
     plotter.stamp(1, 0);
     EXPECT_EQ(rowsOf(*target), (Rows{"000"}));
@@ -185,13 +185,13 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
 TEST(BrushCapture, RightButtonCutsTheBrushOut) {
     auto picture = areaOf({"5555", "5125", "5355"});
     DrawSettings settings;
-    settings.draw_mode = kModeColor;
+    settings.drawMode = kModeColor;
     settings.bg = 5;
     settings.primary = 0;
     Plotter plotter(&settings, picture.get());
     BrushTransformer transformer;
     Brush* brush = BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
-    Rect cut = BrushCapture::make_current(plotter, brush, Point{1, 1}, &transformer);
+    Rect cut = BrushCapture::makeCurrent(plotter, brush, Point{1, 1}, &transformer);
     EXPECT_EQ(cut, (Rect{1, 1, 3, 3}));
     EXPECT_EQ(rowsOf(*picture), (Rows{"5555", "5555", "5555"}));
     EXPECT_EQ(settings.brush(), brush);
@@ -204,7 +204,7 @@ TEST(BrushCapture, RightButtonCutsTheBrushOut) {
     settings.primary = 1;
     Plotter left(&settings, other.get());
     Brush* copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
-    EXPECT_TRUE(BrushCapture::make_current(left, copy, Point{1, 0}, nullptr).is_empty());
+    EXPECT_TRUE(BrushCapture::makeCurrent(left, copy, Point{1, 0}, nullptr).isEmpty());
     EXPECT_EQ(rowsOf(*other), (Rows{"5125"}));
 }
 
@@ -233,7 +233,7 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
     EXPECT_EQ(t.transform(), nullptr); // no base yet
     EXPECT_EQ(t.scale(8192, 4096), nullptr);
     Brush* base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
-    t.set_base(*base);
+    t.setBaseAndSaved(*base);
 
     EXPECT_EQ(take(t.scale(8192, 4096)), (Look{{"112233", "445566"}, {"111100", "111111"}, 2, 0}));
     EXPECT_EQ(take(t.scale(8192, 4096)),
@@ -251,12 +251,12 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
 TEST(BrushTransformer, HalveAndRotateSizes) {
     BrushTransformer t;
     Brush* line = brushOf({"5", "6"}, {"1", "1"});
-    t.set_base(*line);
+    t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.scale(2048, 4096)), (Look{{"5", "6"}, {"1", "1"}, 0, 0}));
     delete line;
 
-    Brush* wide = BrushMaker::square_brush(5, 3);
-    t.set_base(*wide);
+    Brush* wide = BrushMaker::squareBrush(5, 3);
+    t.setBaseAndSaved(*wide);
     Brush* turned = t.rotate90();
     EXPECT_EQ(turned->width(), 3);
     EXPECT_EQ(turned->height(), 5);
@@ -268,10 +268,10 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
     // A quarter turn keeps every pixel: 12 / 34 becomes 31 / 42, the handle on pixel 1 (the
     // 2) moves with it.
     Brush* square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
-    t.set_base(*square);
+    t.setBaseAndSaved(*square);
     EXPECT_EQ(take(t.rotate90()), (Look{{"31", "42"}, {"11", "11"}, 1, 1}));
     delete square;
-    t.set_base(*wide);
+    t.setBaseAndSaved(*wide);
     delete t.restore();
     turned = t.rotate(90 << 16);
     EXPECT_EQ(turned->width(), 3);
@@ -283,7 +283,7 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
 TEST(BrushTransformer, OutlineTrimAndRestore) {
     BrushTransformer t;
     Brush* dot = brushOf({"5"}, {"1"});
-    t.set_base(*dot);
+    t.setBaseAndSaved(*dot);
     EXPECT_EQ(take(t.outline(9)), (Look{{"090", "959", "090"}, {"010", "111", "010"}, 1, 1}));
     // The outlined brush is the new base: doubling now samples it.
     EXPECT_EQ(take(t.scale(8192, 4096)),
@@ -292,13 +292,13 @@ TEST(BrushTransformer, OutlineTrimAndRestore) {
     delete dot;
 
     Brush* line = brushOf({"55555"}, {"11111"}, 2, 0);
-    t.set_base(*line);
+    t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.trim()),
               (Look{{"0000000", "0000000", "0000000"}, {"0000000", "0000000", "0000000"}, 3, 1}));
 
     // Trim keeps the inside of a solid block.
-    Brush* block = BrushMaker::square_brush(3, 3);
-    t.set_base(*block);
+    Brush* block = BrushMaker::squareBrush(3, 3);
+    t.setBaseAndSaved(*block);
     EXPECT_EQ(take(t.trim()), (Look{{"00000", "00000", "00100", "00000", "00000"},
                                     {"00000", "00000", "00100", "00000", "00000"},
                                     2,

@@ -25,7 +25,7 @@ Palette greyRamp() {
 // One plotter on a picture, with settings that the test adjusts before stamping.
 struct Bench {
     explicit Bench(const Rows& picture) : area(areaOf(picture)), plotter(&settings, area.get()) {
-        settings.draw_mode = kModeColor;
+        settings.drawMode = kModeColor;
         range.set_run(0, 10, 13); // a b c d
         settings.range = &range;
     }
@@ -52,19 +52,19 @@ TEST(DrawSettings, InitialValuesAndBrushOwnership) {
     EXPECT_EQ(settings.fg, 1);
     EXPECT_EQ(settings.bg, 0);
     EXPECT_EQ(settings.brush(), nullptr);
-    EXPECT_EQ(settings.draw_mode, kModeMatte);
+    EXPECT_EQ(settings.drawMode, kModeMatte);
     EXPECT_EQ(settings.range, nullptr);
     EXPECT_EQ(settings.primary, 1);
     EXPECT_EQ(settings.replace, 0);
-    EXPECT_EQ(settings.preview_level, kPreviewNone);
-    EXPECT_EQ(settings.fill_style, kFillPlain);
+    EXPECT_EQ(settings.previewLevel, kPreviewNone);
+    EXPECT_EQ(settings.fillStyle, kFillPlain);
 
-    settings.set_brush(brushOf({"1"}, {"1"}));
-    settings.set_brush(brushOf({"2"}, {"1"})); // the first brush is deleted
+    settings.setBrush(brushOf({"1"}, {"1"}));
+    settings.setBrush(brushOf({"2"}, {"1"})); // the first brush is deleted
     {
         // A preview copy shares the brush and leaves it to the original.
         DrawSettings copy(settings);
-        copy.preview_level = kPreviewBrush;
+        copy.previewLevel = kPreviewBrush;
         EXPECT_EQ(copy.brush(), settings.brush());
         DrawSettings assigned;
         assigned = settings;
@@ -100,8 +100,8 @@ TEST(DrawModes, EveryModeWithBothButtonsAndReplace) {
         Bench b(picture);
         b.settings.fg = 1;
         b.settings.bg = 3;
-        b.settings.set_brush(brushOf({"56", "78"}, {"10", "11"}));
-        b.settings.draw_mode = static_cast<uint8_t>(c.mode);
+        b.settings.setBrush(brushOf({"56", "78"}, {"10", "11"}));
+        b.settings.drawMode = static_cast<uint8_t>(c.mode);
         b.settings.primary = c.primary;
         b.settings.replace = c.replace;
         b.plotter.stamp(1, 1);
@@ -120,12 +120,12 @@ TEST(DrawModes, CycleStepsTheForegroundThroughTheRange) {
     };
     for (const Case& c : cases) {
         Bench b({"000", "000"});
-        b.settings.set_brush(brushOf({"1"}, {"1"}));
-        b.settings.draw_mode = kModeCycle;
+        b.settings.setBrush(brushOf({"1"}, {"1"}));
+        b.settings.drawMode = kModeCycle;
         b.settings.fg = c.fg;
         b.settings.primary = c.primary;
         b.plotter.stamp(1, 0);
-        EXPECT_EQ(b.area->get_pixel(1, 0), c.fg);
+        EXPECT_EQ(b.area->getPixel(1, 0), c.fg);
         EXPECT_EQ(b.settings.fg, c.fgAfter) << c.fg << " " << c.primary;
     }
 }
@@ -136,25 +136,25 @@ TEST(DrawModes, NoBrushSetsSingleForegroundPixels) {
         b.settings.fg = 4;
         b.settings.bg = 3;
         b.settings.primary = 0;
-        b.settings.draw_mode = static_cast<uint8_t>(mode);
+        b.settings.drawMode = static_cast<uint8_t>(mode);
         b.plotter.stamp(1, 1);
         int expected = mode == kModeComplement ? 255 - 5 : 4;
-        EXPECT_EQ(b.area->get_pixel(1, 1), expected) << "mode " << mode;
-        EXPECT_EQ(b.area->get_pixel(0, 1), 0);
+        EXPECT_EQ(b.area->getPixel(1, 1), expected) << "mode " << mode;
+        EXPECT_EQ(b.area->getPixel(0, 1), 0);
     }
 }
 
 TEST(DrawModes, OneChangedRectanglePerStamp) {
     DrawSettings settings;
-    settings.draw_mode = kModeColor;
-    settings.set_brush(brushOf({"111", "111"}, {"101", "111"}, 1, 1));
+    settings.drawMode = kModeColor;
+    settings.setBrush(brushOf({"111", "111"}, {"101", "111"}, 1, 1));
     RecordingArea area(8, 8);
     Plotter plotter(&settings, &area);
     plotter.stamp(0, 0); // partly outside: the unclipped brush rectangle is reported
     EXPECT_EQ(area.changes, (std::vector<Rect>{{-1, -1, 3, 2}}));
     EXPECT_EQ(area.begins, 1);
     EXPECT_EQ(area.ends, 1);
-    EXPECT_TRUE(area.points.empty()); // plot, not set_pixel
+    EXPECT_TRUE(area.points.empty()); // plot, not setPixel
     EXPECT_EQ(rowsOf(area)[0], "11000000");
 }
 
@@ -164,16 +164,16 @@ TEST(DrawModes, SmoothBlendsTheSnapshotNotItsOwnOutput) {
     Bench b({"00000", "00000", "00000", "00000", "00000"});
     Palette grey = greyRamp();
     b.area->set_palette(&grey);
-    b.area->set_pixel(2, 2, 100);
-    b.settings.set_brush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
-    b.settings.draw_mode = kModeSmooth;
+    b.area->setPixel(2, 2, 100);
+    b.settings.setBrush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
+    b.settings.drawMode = kModeSmooth;
     b.plotter.stamp(2, 2);
-    EXPECT_EQ(b.area->get_pixel(2, 2), 34);
-    EXPECT_EQ(b.area->get_pixel(1, 2), 12);
-    EXPECT_EQ(b.area->get_pixel(2, 3), 12);
-    EXPECT_EQ(b.area->get_pixel(1, 1), 4);
-    EXPECT_EQ(b.area->get_pixel(3, 3), 4);
-    EXPECT_EQ(b.area->get_pixel(0, 0), 0); // outside the brush
+    EXPECT_EQ(b.area->getPixel(2, 2), 34);
+    EXPECT_EQ(b.area->getPixel(1, 2), 12);
+    EXPECT_EQ(b.area->getPixel(2, 3), 12);
+    EXPECT_EQ(b.area->getPixel(1, 1), 4);
+    EXPECT_EQ(b.area->getPixel(3, 3), 4);
+    EXPECT_EQ(b.area->getPixel(0, 0), 0); // outside the brush
 }
 
 TEST(NearestColour, AgreesWithThePalette) {
@@ -206,12 +206,12 @@ TEST(DrawModes, SmoothLeavesAUniformAreaAlone) {
     Bench b({"7777", "7777", "7777"});
     Palette grey = greyRamp();
     b.area->set_palette(&grey);
-    b.settings.set_brush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
-    b.settings.draw_mode = kModeSmooth;
+    b.settings.setBrush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
+    b.settings.drawMode = kModeSmooth;
     b.plotter.stamp(1, 1); // includes pixels on the picture's edge, where outside reads 0
-    EXPECT_EQ(b.area->get_pixel(1, 1), 7);
-    EXPECT_EQ(b.area->get_pixel(2, 1), 7);
-    EXPECT_LT(b.area->get_pixel(0, 0), 7);
+    EXPECT_EQ(b.area->getPixel(1, 1), 7);
+    EXPECT_EQ(b.area->getPixel(2, 1), 7);
+    EXPECT_LT(b.area->getPixel(0, 0), 7);
 }
 
 TEST(DrawModes, Smooth2BlendsRangePositions) {
@@ -230,10 +230,10 @@ TEST(DrawModes, Smooth2BlendsRangePositions) {
     for (const Case& c : cases) {
         Bench b(picture);
         b.range.set_run(0, 10, 14);
-        b.settings.set_brush(brushOf({"1"}, {"1"}));
-        b.settings.draw_mode = kModeSmooth2;
+        b.settings.setBrush(brushOf({"1"}, {"1"}));
+        b.settings.drawMode = kModeSmooth2;
         b.plotter.stamp(c.at.x, c.at.y);
-        EXPECT_EQ(b.area->get_pixel(c.at.x, c.at.y), c.expected) << c.at;
+        EXPECT_EQ(b.area->getPixel(c.at.x, c.at.y), c.expected) << c.at;
     }
 }
 
@@ -242,30 +242,30 @@ TEST(DrawModes, ColorizeTakesTheRangeColourOfNearestBrightness) {
     Palette grey = greyRamp();
     b.area->set_palette(&grey);
     b.range.clear();
-    b.range.set_slot(0, 0);
-    b.range.set_slot(1, 100);
-    b.range.set_slot(2, 200);
-    b.area->set_pixel(0, 0, 60);
-    b.area->set_pixel(1, 0, 40);
-    b.area->set_pixel(2, 0, 170);
-    b.area->set_pixel(3, 0, 255);
-    b.settings.set_brush(brushOf({"1111"}, {"1111"}));
-    b.settings.draw_mode = kModeColorize;
+    b.range.setSlot(0, 0);
+    b.range.setSlot(1, 100);
+    b.range.setSlot(2, 200);
+    b.area->setPixel(0, 0, 60);
+    b.area->setPixel(1, 0, 40);
+    b.area->setPixel(2, 0, 170);
+    b.area->setPixel(3, 0, 255);
+    b.settings.setBrush(brushOf({"1111"}, {"1111"}));
+    b.settings.drawMode = kModeColorize;
     b.plotter.stamp(0, 0);
-    EXPECT_EQ(b.area->get_pixel(0, 0), 100);
-    EXPECT_EQ(b.area->get_pixel(1, 0), 0);
-    EXPECT_EQ(b.area->get_pixel(2, 0), 200);
-    EXPECT_EQ(b.area->get_pixel(3, 0), 200);
+    EXPECT_EQ(b.area->getPixel(0, 0), 100);
+    EXPECT_EQ(b.area->getPixel(1, 0), 0);
+    EXPECT_EQ(b.area->getPixel(2, 0), 200);
+    EXPECT_EQ(b.area->getPixel(3, 0), 200);
 
     b.range.clear(); // an empty range leaves the pixels alone
     b.plotter.stamp(0, 0);
-    EXPECT_EQ(b.area->get_pixel(0, 0), 100);
+    EXPECT_EQ(b.area->getPixel(0, 0), 100);
 }
 
 TEST(DrawModes, SmearCarriesThePreviousPickUp) {
     Bench b({"1200", "3400", "0000"});
-    b.settings.set_brush(brushOf({"99", "99"}, {"11", "10"}));
-    b.settings.draw_mode = kModeSmear;
+    b.settings.setBrush(brushOf({"99", "99"}, {"11", "10"}));
+    b.settings.drawMode = kModeSmear;
     b.settings.replace = 1; // plays no part in Smear
     b.plotter.stamp(0, 0);  // the first stamp only picks up
     EXPECT_EQ(b.rows(), (Rows{"1200", "3400", "0000"}));
@@ -274,7 +274,7 @@ TEST(DrawModes, SmearCarriesThePreviousPickUp) {
     b.plotter.stamp(2, 1); // lays 1 2 / 3 down through the brush mask
     EXPECT_EQ(b.rows(), (Rows{"1200", "3412", "0030"}));
 
-    b.plotter.clear_smear(); // a new stroke starts by picking up again
+    b.plotter.clearSmear(); // a new stroke starts by picking up again
     b.plotter.stamp(0, 1);
     EXPECT_EQ(b.rows(), (Rows{"1200", "3412", "0030"}));
 }
@@ -287,22 +287,22 @@ TEST(DrawModes, PreviewsUseColorForTheExpensiveModes) {
                 Bench b({"aaa", "aaa"});
                 b.settings.fg = 1;
                 b.settings.bg = 3;
-                b.settings.set_brush(brushOf({"5"}, {"1"}));
-                b.settings.draw_mode = static_cast<uint8_t>(mode);
-                b.settings.preview_level = level;
+                b.settings.setBrush(brushOf({"5"}, {"1"}));
+                b.settings.drawMode = static_cast<uint8_t>(mode);
+                b.settings.previewLevel = level;
                 b.settings.primary = primary;
                 b.plotter.stamp(1, 1);
-                EXPECT_EQ(b.area->get_pixel(1, 1), primary ? 1 : 3) << mode << " " << level;
+                EXPECT_EQ(b.area->getPixel(1, 1), primary ? 1 : 3) << mode << " " << level;
             }
         }
     }
     // Matte stays Matte in a preview.
     Bench b({"aaa", "aaa"});
-    b.settings.set_brush(brushOf({"5"}, {"1"}));
-    b.settings.draw_mode = kModeMatte;
-    b.settings.preview_level = kPreviewBrush;
+    b.settings.setBrush(brushOf({"5"}, {"1"}));
+    b.settings.drawMode = kModeMatte;
+    b.settings.previewLevel = kPreviewBrush;
     b.plotter.stamp(1, 1);
-    EXPECT_EQ(b.area->get_pixel(1, 1), 5);
+    EXPECT_EQ(b.area->getPixel(1, 1), 5);
 }
 
 TEST(DrawModes, RubberBandsDrawHugeBrushesAsSinglePixels) {
@@ -322,16 +322,16 @@ TEST(DrawModes, RubberBandsDrawHugeBrushesAsSinglePixels) {
         b.settings.fg = 4;
         b.settings.bg = 3;
         b.settings.primary = 0; // the single pixel is FG whatever the button
-        b.settings.preview_level = c.level;
-        b.settings.set_brush(
+        b.settings.previewLevel = c.level;
+        b.settings.setBrush(
             brushOf(Rows(c.h, std::string(c.w, '7')), Rows(c.h, std::string(c.w, '1'))));
         b.plotter.stamp(15, 15);
-        EXPECT_EQ(b.area->get_pixel(15, 15), c.single ? 4 : 3);
-        EXPECT_EQ(b.area->get_pixel(16, 15), c.single ? 0 : 3);
+        EXPECT_EQ(b.area->getPixel(15, 15), c.single ? 4 : 3);
+        EXPECT_EQ(b.area->getPixel(16, 15), c.single ? 0 : 3);
         // mode 7 inverts the single pixel
-        b.settings.draw_mode = kModeComplement;
+        b.settings.drawMode = kModeComplement;
         b.plotter.stamp(20, 20);
-        EXPECT_EQ(b.area->get_pixel(20, 20), c.single ? 255 : 3);
+        EXPECT_EQ(b.area->getPixel(20, 20), c.single ? 255 : 3);
     }
 }
 
@@ -349,15 +349,15 @@ TEST(StampMask, PlainUsesTheButtonColour) {
 
 TEST(StampMask, BrushWrapStretchesTheBrushOverEachRun) {
     Bench b({"00000", "00000", "00000"});
-    b.settings.fill_style = kFillBrushWrap;
-    b.settings.set_brush(brushOf({"12", "34"}, {"11", "01"}));
+    b.settings.fillStyle = kFillBrushWrap;
+    b.settings.setBrush(brushOf({"12", "34"}, {"11", "01"}));
     auto mask = areaOf({"1111", "0110", "1001"});
     b.plotter.stamp_mask(*mask, 1, 0);
     // row 0: brush row 0 over 4 pixels; row 1: brush row 0 (1*2/3) over 2 pixels; row 2: brush
     // row 1 over two runs of 1 pixel, whose only column is transparent.
     EXPECT_EQ(b.rows(), (Rows{"01122", "00120", "00000"}));
 
-    b.settings.preview_level = kPreviewBrush; // previews fill plain
+    b.settings.previewLevel = kPreviewBrush; // previews fill plain
     b.plotter.stamp_mask(*mask, 1, 0);
     EXPECT_EQ(b.rows(), (Rows{"01111", "00110", "01001"}));
 }
@@ -365,8 +365,8 @@ TEST(StampMask, BrushWrapStretchesTheBrushOverEachRun) {
 TEST(StampMask, PatternTilesFromThePictureOrigin) {
     // Two touching filled rectangles continue one pattern; the brush mask is not used.
     Bench b({"000000", "000000", "000000"});
-    b.settings.fill_style = kFillPattern;
-    b.settings.set_brush(brushOf({"123", "456"}, {"101", "010"}));
+    b.settings.fillStyle = kFillPattern;
+    b.settings.setBrush(brushOf({"123", "456"}, {"101", "010"}));
     FilledRectShape(&b.plotter, Rect{0, 0, 1, 2}).draw();
     FilledRectShape(&b.plotter, Rect{2, 1, 3, 1}).draw();
     EXPECT_EQ(b.rows(), (Rows{"120000", "456456", "123123"}));
@@ -374,7 +374,7 @@ TEST(StampMask, PatternTilesFromThePictureOrigin) {
 
 TEST(StampMask, BrushStylesWithoutBrushFillPlain) {
     Bench b({"000"});
-    b.settings.fill_style = kFillPattern;
+    b.settings.fillStyle = kFillPattern;
     b.settings.fg = 7;
     auto mask = areaOf({"110"});
     b.plotter.stamp_mask(*mask, 0, 0);
@@ -420,14 +420,14 @@ TEST(FillPolygon, LocalTopsAndBottomsAddNoUnpairedCrossing) {
 
 TEST(FillPolygon, PatternAndBrushWrap) {
     Bench b(Rows(3, "000000"));
-    b.settings.fill_style = kFillPattern;
-    b.settings.set_brush(brushOf({"12", "34"}, {"11", "11"}));
+    b.settings.fillStyle = kFillPattern;
+    b.settings.setBrush(brushOf({"12", "34"}, {"11", "11"}));
     b.plotter.fill_polygon(outline({{1, 0}, {5, 0}, {5, 3}, {1, 3}}));
     EXPECT_EQ(b.rows(), (Rows{"021210", "043430", "021210"}));
 
     Bench w(Rows(3, "000000"));
-    w.settings.fill_style = kFillBrushWrap;
-    w.settings.set_brush(brushOf({"12", "34"}, {"11", "11"}));
+    w.settings.fillStyle = kFillBrushWrap;
+    w.settings.setBrush(brushOf({"12", "34"}, {"11", "11"}));
     // 4 rows tall (0..3): brush rows 0, 0, 1 for rows 0..2
     w.plotter.fill_polygon(outline({{1, 0}, {5, 0}, {5, 3}, {1, 3}}));
     EXPECT_EQ(w.rows(), (Rows{"011220", "011220", "033440"}));

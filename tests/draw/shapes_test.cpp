@@ -19,7 +19,7 @@ using Points = std::vector<Point>;
 
 namespace {
 
-// A brushless plotter on a recording area: every stamp is one recorded set_pixel.
+// A brushless plotter on a recording area: every stamp is one recorded setPixel.
 struct Recorder {
     Recorder(int w = 64, int h = 64) : area(w, h), plotter(&settings, &area) {}
     template <typename S, typename... Args> Points draw(Args... args) {
@@ -154,7 +154,7 @@ TEST(ShapeBounds, WidenedByTheBrushExtent) {
     EXPECT_EQ(EllipseShape(&plotter, Rect{10, 10, 3, 2}).bounds(), (Rect{7, 8, 7, 5}));
     EXPECT_EQ(CurveShape(&plotter, {1, 1}, {2, 2}, {3, 3}).bounds(), (Rect{0, 0, 20, 20}));
 
-    settings.set_brush(brushOf({"111", "111"}, {"111", "111"}, 1, 1));
+    settings.setBrush(brushOf({"111", "111"}, {"111", "111"}, 1, 1));
     EXPECT_EQ(PointShape(&plotter, 5, 5).bounds(), (Rect{4, 4, 4, 3}));
     EXPECT_EQ(RectShape(&plotter, Rect{10, 10, -4, 2}).bounds(), (Rect{5, 9, 8, 5}));
 }

@@ -36,8 +36,8 @@ protected:
     }
     std::vector<std::string> list(const std::string& pattern) {
         DirectoryList d;
-        d.set_path(tree.root());
-        d.set_pattern(pattern);
+        d.setPath(tree.root());
+        d.setPattern(pattern);
         d.scan();
         EXPECT_EQ(d.path(), tree.root() + "/");
         return names(d);
@@ -70,17 +70,17 @@ TEST_F(DirectoryTest, PatternFiltersFilesWithoutCaseButNeverDirectories) {
 TEST_F(DirectoryTest, MissingOrUnreadableDirectoryListsEmpty) {
     filetree::AsOrdinaryUser user;
     DirectoryList d;
-    d.set_path(tree / "locked");
+    d.setPath(tree / "locked");
     EXPECT_TRUE(d.scan());
     EXPECT_EQ(d.entries().size(), 0);
-    d.set_path(tree / "no such place");
+    d.setPath(tree / "no such place");
     EXPECT_TRUE(d.scan());
     EXPECT_EQ(d.path(), tree / "no such place/");
 }
 
 TEST(DirectoryPaths, RootHasNoParentEntryAndParentNeverClimbsAboveIt) {
     DirectoryList d;
-    d.set_path("/");
+    d.setPath("/");
     d.scan();
     for (TyIterator<DirEntry> it(d.entries()); it; ++it) EXPECT_NE((*it).name, "..");
     EXPECT_EQ(DirectoryList::parent("/"), "/");

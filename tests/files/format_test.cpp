@@ -96,7 +96,7 @@ protected:
 TEST_F(UniversalLoaderTest, HandsRecognisedFilesToTheirLoader) {
     std::string path = dir / "pic.anything";
     DrawArea area(3, 2);
-    area.set_pixel(2, 1, 9);
+    area.setPixel(2, 1, 9);
     Palette pal(256);
     pal.setColor(9, Color(0x1100, 0x2200, 0x3300));
     area.set_palette(&pal);
@@ -108,7 +108,7 @@ TEST_F(UniversalLoaderTest, HandsRecognisedFilesToTheirLoader) {
     EXPECT_EQ(universal.choose(), &iff);
     std::unique_ptr<DrawArea> loaded(universal.loadPicture());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->get_pixel(2, 1), 9);
+    EXPECT_EQ(loaded->getPixel(2, 1), 9);
     EXPECT_STREQ(iff.name(), path.c_str());
 
     // The generic palette load reads the picture and keeps its palette.

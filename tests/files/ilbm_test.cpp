@@ -41,8 +41,8 @@ Palette randomPalette(unsigned seed) {
 TEST(IlbmWriter, WritesTheFixedChunkSequence) {
     ScratchDir dir;
     DrawArea area(320, 200);
-    area.set_pixel(0, 0, 0xFF);
-    area.set_pixel(319, 199, 0x81);
+    area.setPixel(0, 0, 0xFF);
+    area.setPixel(319, 199, 0x81);
     Palette palette(256);
     palette.setColor(1, Color(0x1234, 0x5678, 0x9ABC));
     area.set_palette(&palette);

@@ -42,7 +42,7 @@ std::unique_ptr<DrawArea> randomPicture(int w, int h, unsigned seed, int colours
 Bytes indicesOf(const DrawArea& area) {
     Bytes b;
     for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) b.push_back(uint8_t(area.get_pixel(x, y)));
+        for (int x = 0; x < area.Width(); x++) b.push_back(uint8_t(area.getPixel(x, y)));
     return b;
 }
 
@@ -51,7 +51,7 @@ Bytes rgbOf(const DrawArea& area) {
     Bytes rgb;
     for (int y = 0; y < area.Height(); y++)
         for (int x = 0; x < area.Width(); x++) {
-            Rgb c = area.get_rgb(x, y);
+            Rgb c = area.getRgb(x, y);
             rgb.insert(rgb.end(), {c.red, c.green, c.blue});
         }
     return rgb;
@@ -119,7 +119,7 @@ TEST(KitFormats, GifPcxAndTargaRoundTripIndicesAndPalette) {
 
 TEST(KitFormats, PaletteComponentsAreKeptAtEightBitsAndAMissingPaletteIsBlack) {
     DrawArea area(5, 3);
-    area.set_pixel(4, 2, 200);
+    area.setPixel(4, 2, 200);
     Palette fine(256);
     fine.setColor(200, Color(0x12ff, 0xab01, 0x00fe));
     for (const MappedFormat& f : kMapped) {
@@ -136,7 +136,7 @@ TEST(KitFormats, PaletteComponentsAreKeptAtEightBitsAndAMissingPaletteIsBlack) {
         ASSERT_TRUE(f.save(area, path));
         loaded = f.load(path);
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(loaded->get_pixel(4, 2), 200);
+        EXPECT_EQ(loaded->getPixel(4, 2), 200);
         EXPECT_EQ(*loaded->palette(), Palette(256));
     }
 }
@@ -211,7 +211,7 @@ TEST(KitFormats, TrueColourFilesLoadAsAtMost256Colours) {
         ASSERT_TRUE(area);
         std::set<int> used;
         for (int y = 0; y < area->Height(); y++)
-            for (int x = 0; x < area->Width(); x++) used.insert(area->get_pixel(x, y));
+            for (int x = 0; x < area->Width(); x++) used.insert(area->getPixel(x, y));
         EXPECT_GT(used.size(), 200u);
         EXPECT_LE(used.size(), 256u);
         EXPECT_GT(psnr(rgbOf(*area), original.rgb), 30.0);

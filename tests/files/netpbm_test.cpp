@@ -30,7 +30,7 @@ Bytes rgbOf(const DrawArea& area) {
     Bytes rgb;
     for (int y = 0; y < area.Height(); y++)
         for (int x = 0; x < area.Width(); x++) {
-            Rgb c = area.get_rgb(x, y);
+            Rgb c = area.getRgb(x, y);
             rgb.insert(rgb.end(), {c.red, c.green, c.blue});
         }
     return rgb;
@@ -84,7 +84,7 @@ TEST(Netpbm, TessilReadsWhatPpmtoilbmWrites) {
             EXPECT_EQ(rgbOf(*area), reference.rgb);
             for (int y = 0; y < area->Height(); y++)
                 for (int x = 0; x < area->Width(); x++)
-                    ASSERT_LT(area->get_pixel(x, y), 1 << c.planes);
+                    ASSERT_LT(area->getPixel(x, y), 1 << c.planes);
         }
     }
 }

@@ -28,7 +28,7 @@ std::unique_ptr<DrawArea> loadRaw(const std::string& path, int w, int h, int pos
 }
 
 std::unique_ptr<Palette> loadPaletteFile(const std::string& path, int bits,
-                                         int position = RAW_PALETTE_BEFORE) {
+                                         int position = kRawPaletteBefore) {
     RawLoader loader;
     loader.setName(path.c_str());
     loader.setBitsPerGun(bits);
@@ -62,17 +62,17 @@ TEST(RawFile, SettingsStartAtTheirDefaults) {
     RawLoader loader;
     EXPECT_EQ(loader.width(), 320);
     EXPECT_EQ(loader.height(), 200);
-    EXPECT_EQ(loader.palettePosition(), RAW_PALETTE_BEFORE);
+    EXPECT_EQ(loader.palettePosition(), kRawPaletteBefore);
     EXPECT_EQ(loader.bitsPerGun(), 6);
     RawSaver saver;
-    EXPECT_EQ(saver.palettePosition(), RAW_PALETTE_BEFORE);
+    EXPECT_EQ(saver.palettePosition(), kRawPaletteBefore);
     EXPECT_EQ(saver.bitsPerGun(), 6);
 }
 
 TEST(RawFile, RoundTripsEveryPalettePositionAndGunWidth) {
     const int w = 13, h = 5;
     Bytes pixels = randomBytes(w * h, 4);
-    for (int position : {RAW_NO_PALETTE, RAW_PALETTE_BEFORE, RAW_PALETTE_BEHIND}) {
+    for (int position : {kRawNoPalette, kRawPaletteBefore, kRawPaletteBehind}) {
         for (int bits : {6, 8}) {
             SCOPED_TRACE(testing::Message() << "position " << position << ", " << bits << " bits");
             ScratchDir dir;
@@ -84,10 +84,10 @@ TEST(RawFile, RoundTripsEveryPalettePositionAndGunWidth) {
 
             Bytes file = readFile(path);
             ASSERT_EQ(file.size(), size_t(w * h) + (position ? 768 : 0));
-            const size_t pixelsAt = position == RAW_PALETTE_BEFORE ? 768 : 0;
+            const size_t pixelsAt = position == kRawPaletteBefore ? 768 : 0;
             EXPECT_EQ(Bytes(file.begin() + pixelsAt, file.begin() + pixelsAt + w * h), pixels);
             if (position) {
-                const size_t palAt = position == RAW_PALETTE_BEFORE ? 0 : w * h;
+                const size_t palAt = position == kRawPaletteBefore ? 0 : w * h;
                 EXPECT_EQ(file[palAt + 3], pal.colorAt(1).red() >> (16 - bits));
             }
 
@@ -110,10 +110,10 @@ TEST(RawFile, LoadNeedsTheWholePictureAndIgnoresTheRest) {
         int position;
         bool loads;
     };
-    for (Case c : {Case{64767, RAW_PALETTE_BEFORE, false}, Case{64768, RAW_PALETTE_BEFORE, true},
-                   Case{70000, RAW_PALETTE_BEFORE, true}, Case{64767, RAW_PALETTE_BEHIND, false},
-                   Case{63999, RAW_NO_PALETTE, false}, Case{64000, RAW_NO_PALETTE, true},
-                   Case{768, RAW_PALETTE_BEFORE, false}, Case{0, RAW_NO_PALETTE, false}}) {
+    for (Case c : {Case{64767, kRawPaletteBefore, false}, Case{64768, kRawPaletteBefore, true},
+                   Case{70000, kRawPaletteBefore, true}, Case{64767, kRawPaletteBehind, false},
+                   Case{63999, kRawNoPalette, false}, Case{64000, kRawNoPalette, true},
+                   Case{768, kRawPaletteBefore, false}, Case{0, kRawNoPalette, false}}) {
         SCOPED_TRACE(testing::Message() << c.fileSize << " bytes, position " << c.position);
         writeFile(path, randomBytes(c.fileSize, 6, 64));
         auto area = loadRaw(path, 320, 200, c.position, 6);
@@ -130,8 +130,8 @@ TEST(RawFile, ImpossibleSizesFailWithoutLoading) {
     std::string path = dir / "p.raw";
     writeFile(path, Bytes(100000, 1));
     for (auto [w, h] : {std::pair{0, 200}, {320, 0}, {-1, 5}, {100000, 100000}, {65536, 32768}})
-        EXPECT_FALSE(loadRaw(path, w, h, RAW_PALETTE_BEFORE, 6)) << w << "x" << h;
-    EXPECT_FALSE(loadRaw(dir / "missing.raw", 4, 4, RAW_NO_PALETTE, 6));
+        EXPECT_FALSE(loadRaw(path, w, h, kRawPaletteBefore, 6)) << w << "x" << h;
+    EXPECT_FALSE(loadRaw(dir / "missing.raw", 4, 4, kRawNoPalette, 6));
 }
 
 TEST(RawFile, NoPaletteTakesThePreferencesPalette) {
@@ -145,7 +145,7 @@ TEST(RawFile, NoPaletteTakesThePreferencesPalette) {
 
     Preferences* saved = preferences;
     preferences = &prefs;
-    auto area = loadRaw(path, 4, 4, RAW_NO_PALETTE, 6);
+    auto area = loadRaw(path, 4, 4, kRawNoPalette, 6);
     preferences = saved;
     ASSERT_TRUE(area);
     EXPECT_EQ(area->palette()->colorAt(0), Color(10 * 256, 20 * 256, 30 * 256));
@@ -157,7 +157,7 @@ TEST(PaletteFile, IsExactly768BytesWhateverThePosition) {
     DrawArea area(4, 4);
     Palette def = defaultPalette();
     area.set_palette(&def);
-    for (int position : {RAW_NO_PALETTE, RAW_PALETTE_BEFORE, RAW_PALETTE_BEHIND}) {
+    for (int position : {kRawNoPalette, kRawPaletteBefore, kRawPaletteBehind}) {
         std::string path = dir / "pal.raw";
         ASSERT_TRUE(savePaletteFile(area, path, 6, position));
         Bytes file = readFile(path);
@@ -167,7 +167,7 @@ TEST(PaletteFile, IsExactly768BytesWhateverThePosition) {
     }
     DrawArea bare(2, 2);
     std::string path = dir / "zero.raw";
-    ASSERT_TRUE(savePaletteFile(bare, path, 8, RAW_PALETTE_BEFORE));
+    ASSERT_TRUE(savePaletteFile(bare, path, 8, kRawPaletteBefore));
     EXPECT_EQ(readFile(path), Bytes(768, 0));
 }
 
@@ -181,13 +181,13 @@ TEST(PaletteFile, GunWidthsMixedOnPurpose) {
     std::string path = dir / "pal.raw";
 
     // Saved at 6 bits, read at 8: each 6-bit value taken as an 8-bit one, four times darker.
-    ASSERT_TRUE(savePaletteFile(area, path, 6, RAW_PALETTE_BEFORE));
+    ASSERT_TRUE(savePaletteFile(area, path, 6, kRawPaletteBefore));
     auto p = loadPaletteFile(path, 8);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->colorAt(0), Color(63 * 256, 32 * 256, 256));
 
     // Saved at 8 bits, read at 6: value * 1024 keeps its low 16 bits (64 becomes 0).
-    ASSERT_TRUE(savePaletteFile(area, path, 8, RAW_PALETTE_BEFORE));
+    ASSERT_TRUE(savePaletteFile(area, path, 8, kRawPaletteBefore));
     p = loadPaletteFile(path, 6);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->colorAt(1), Color(0, (255 * 1024) & 0xFFFF, 1024));
@@ -201,14 +201,14 @@ TEST(PaletteFile, LoadTakesTheFirst768BytesOfAnyFile) {
     Palette pal = palette(6, 3);
     area.set_palette(&pal);
     std::string before = dir / "before.raw", behind = dir / "behind.raw";
-    ASSERT_TRUE(saveRaw(area, before, RAW_PALETTE_BEFORE, 6));
-    ASSERT_TRUE(saveRaw(area, behind, RAW_PALETTE_BEHIND, 6));
+    ASSERT_TRUE(saveRaw(area, before, kRawPaletteBefore, 6));
+    ASSERT_TRUE(saveRaw(area, behind, kRawPaletteBehind, 6));
 
-    auto p = loadPaletteFile(before, 6, RAW_PALETTE_BEHIND);
+    auto p = loadPaletteFile(before, 6, kRawPaletteBehind);
     ASSERT_TRUE(p);
     EXPECT_EQ(*p, pal);
     // Palette behind the pixels: the first 768 bytes are pixels.
-    p = loadPaletteFile(behind, 6, RAW_PALETTE_BEHIND);
+    p = loadPaletteFile(behind, 6, kRawPaletteBehind);
     ASSERT_TRUE(p);
     EXPECT_EQ(*p, Palette(pixels.data(), 256, 6));
 

@@ -126,7 +126,7 @@ TEST(Bdf, MappingsAndInk) {
     BdfConversion out;
     std::string error;
     BdfOptions raw;
-    raw.mapping = BdfMapping::Raw;
+    raw.mapping = BdfMapping::kRaw;
     raw.ink = 12;
     ASSERT_TRUE(convertBdf(kTinyBdf, raw, out, error)) << error;
     EXPECT_EQ(out.sheet.widths[233], 4u);

@@ -114,7 +114,7 @@ TEST(TextToolText, RendersGlyphValuesSideBySide) {
     const int expected[3][3] = {{4, 7, 0}, {4, 0, 8}, {4, 9, 9}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(area->get_pixel(x, y), expected[y][x]) << x << "," << y;
+            EXPECT_EQ(area->getPixel(x, y), expected[y][x]) << x << "," << y;
 
     text.setText("\x02\x02");
     EXPECT_EQ(text.render(), nullptr) << "only width-0 glyphs";
@@ -151,7 +151,7 @@ TEST(ShippedFonts, MatchTheGeneratorAndRender) {
         EXPECT_EQ(area->Height(), heights[i]);
         int ink = 0;
         for (int y = 0; y < area->Height(); ++y)
-            for (int x = 0; x < area->Width(); ++x) ink += area->get_pixel(x, y) == 1;
+            for (int x = 0; x < area->Width(); ++x) ink += area->getPixel(x, y) == 1;
         EXPECT_GT(ink, 100);
     }
 }

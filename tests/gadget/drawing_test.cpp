@@ -81,7 +81,7 @@ TEST_F(DrawingTest, ButtonPensInBothLooks) {
 
 TEST_F(DrawingTest, ImagesAndLabels) {
     Button& b = make<Button>(window.get(), 40, 40, 30, 30);
-    b.setImage(icon(IconId::Corner).pixels, kIconSize, kIconSize);
+    b.setImage(icon(IconId::kCorner).pixels, kIconSize, kIconSize);
     // Centred at (2, 2); the corner icon has pen 3 at (11, 1).
     EXPECT_EQ(at(40 + 2 + 11, 40 + 2 + 1), 3);
     EXPECT_EQ(at(40 + 2 + 12, 40 + 2 + 1), 1);
@@ -172,10 +172,10 @@ TEST_F(DrawingTest, ScreenshotOfEveryKind) {
         toggles[k] = &make<ToggleButton>(window.get(), x, 55, 20, 10);
         toggles[k]->setRightLabel(k ? "Toggle on" : "Toggle off");
         ArrowButton* arrows[4] = {
-            &make<ArrowButton>(window.get(), ArrowDirection::Up, x + 140, 30, 18, 14),
-            &make<ArrowButton>(window.get(), ArrowDirection::Down, x + 160, 30, 18, 14),
-            &make<ArrowButton>(window.get(), ArrowDirection::Left, x + 180, 30, 18, 14),
-            &make<ArrowButton>(window.get(), ArrowDirection::Right, x + 200, 30, 18, 14)};
+            &make<ArrowButton>(window.get(), ArrowDirection::kUp, x + 140, 30, 18, 14),
+            &make<ArrowButton>(window.get(), ArrowDirection::kDown, x + 160, 30, 18, 14),
+            &make<ArrowButton>(window.get(), ArrowDirection::kLeft, x + 180, 30, 18, 14),
+            &make<ArrowButton>(window.get(), ArrowDirection::kRight, x + 200, 30, 18, 14)};
         make<Slider>(window.get(), x, 75, 200, 16, 16, 16, 64, 1, k ? 50 : 10, 0);
         make<Scroller>(window.get(), x, 97, 200, 16, 32, 16, 20, 1, k ? 15 : 3, 0);
         entries[k] = &make<TextEntry>(window.get(), x + 50, 120, 150, 16, 40,
@@ -193,7 +193,7 @@ TEST_F(DrawingTest, ScreenshotOfEveryKind) {
         list.contentsChanged();
         make<Scroller>(window.get(), x + 160, 165, 15, 100, 15, 15, 1, 4, 0, k ? 3 : 1);
         RadioGroup& group = make<RadioGroup>(window.get());
-        IconId pics[3] = {IconId::Freehand, IconId::Line, IconId::FloodFill};
+        IconId pics[3] = {IconId::kFreehand, IconId::kLine, IconId::kFloodFill};
         for (int i = 0; i < 3; ++i) {
             tools[k][i] = &make<ToolButton>(&group, x + i * 32, 275, 30, 30);
             tools[k][i]->addLooks(0, icon(pics[i]).pixels, kIconSize, kIconSize);
@@ -202,11 +202,11 @@ TEST_F(DrawingTest, ScreenshotOfEveryKind) {
         mode.setLabel(k ? "Mode (on)" : "Mode");
         if (k) mode.select();
         Button& pic = make<Button>(window.get(), x, 315, 30, 30);
-        pic.setImage(icon(IconId::DiskLoad).pixels, kIconSize, kIconSize);
+        pic.setImage(icon(IconId::kDiskLoad).pixels, kIconSize, kIconSize);
         Button& pic2 = make<Button>(window.get(), x + 32, 315, 30, 30);
-        pic2.setImage(icon(IconId::DiskSave).pixels, kIconSize, kIconSize);
+        pic2.setImage(icon(IconId::kDiskSave).pixels, kIconSize, kIconSize);
         Button& about = make<Button>(window.get(), x + 70, 315, 104, 29);
-        about.setImage(icon(IconId::About).pixels, 100, 25);
+        about.setImage(icon(IconId::kAbout).pixels, 100, 25);
         if (k) {
             for (ArrowButton* a : arrows) a->gadgetRec()->state |= kGadgetSelected;
             pic.gadgetRec()->state |= kGadgetSelected;
@@ -228,21 +228,21 @@ TEST_F(DrawingTest, ScreenshotOfEveryKind) {
 TEST_F(DrawingTest, ScreenshotOfARequesterAndTheIcons) {
     // Every icon on a button.
     int n = 0;
-    for (int id = 0; id < static_cast<int>(IconId::About); ++id, ++n) {
+    for (int id = 0; id < static_cast<int>(IconId::kAbout); ++id, ++n) {
         Button& b = make<Button>(window.get(), 20 + (n % 16) * 36, 30 + (n / 16) * 36, 30, 30);
         b.setImage(icon(static_cast<IconId>(id)).pixels, kIconSize, kIconSize);
     }
     window->redraw();
     const char* lines[] = {"Terminate TESSIL?", nullptr};
     const char* labels[] = {"Yes", "No", nullptr};
-    GuiImage question = iconImage(IconId::Question);
+    GuiImage question = iconImage(IconId::kQuestion);
     Requester r(screen.get(), 320, "TESSIL CORE REQUEST", lines, labels, &question);
     r.show();
     screenshot("requester.png");
     // The image is centred at y 30, the line below it.
     EXPECT_EQ(r.height(), 15 + 26 + 75);
     int rx = r.window().x(), ry = r.window().y();
-    const Icon& q = icon(IconId::Question);
+    const Icon& q = icon(IconId::kQuestion);
     EXPECT_EQ(pixel(rx + (320 - 26) / 2 + 12, ry + 30 + 12), q.pixels[12 * 26 + 12]);
 }
 

@@ -64,7 +64,7 @@ TEST_F(FileRequesterTest, LayoutFromTheBottomUp) {
 TEST_F(FileRequesterTest, ClicksWalkDirectoriesAndPickFiles) {
     FileRequesterWindow fw(screen.get(), 20, 20, 400, 300, nullptr);
     FileRequester& r = fw.fileRequester();
-    r.set_path(tree.root().c_str());
+    r.setPath(tree.root().c_str());
     int answers = 0;
     fw.show([](FileRequesterWindow*, void* n) { ++*static_cast<int*>(n); }, &answers);
     steps(2);
@@ -83,14 +83,14 @@ TEST_F(FileRequesterTest, ClicksWalkDirectoriesAndPickFiles) {
     EXPECT_STREQ(r.nameField().text(), "pic.gif");
     EXPECT_EQ(std::string(r.pathField().text()), tree / "alpha/");
     EXPECT_EQ(r.list().count(), 3);
-    EXPECT_EQ(r.file_name(), tree / "alpha/pic.gif");
+    EXPECT_EQ(r.fileName(), tree / "alpha/pic.gif");
     click(rowX(w, r), rowY(w, r, 0)); // ".."
     EXPECT_EQ(std::string(r.pathField().text()), tree.root() + "/");
 
     // A name the font cannot show is shown with a stand-in and given back whole.
     click(rowX(w, r), rowY(w, r, 7));
     EXPECT_STREQ(r.nameField().text(), "?.gif");
-    EXPECT_EQ(r.file_name(), tree / "\xE9\x9B\xAA.gif");
+    EXPECT_EQ(r.fileName(), tree / "\xE9\x9B\xAA.gif");
     EXPECT_EQ(answers, 0);
     screenshot("file_requester_window.png");
 
@@ -105,12 +105,12 @@ TEST_F(FileRequesterTest, ClicksWalkDirectoriesAndPickFiles) {
 TEST_F(FileRequesterTest, ParentStopsAtRootAndVolumesToggle) {
     Window w(screen.get(), 400, 300, "File", true, 10, 10, -1);
     FileRequester r(&w, 5, 20, 390, 275, 60, "OK", "CANCEL");
-    r.set_path("/");
+    r.setPath("/");
     EXPECT_STREQ(r.pathField().text(), "/");
     ASSERT_GT(r.list().count(), 0);
     EXPECT_STRNE(r.list().text(0), "..");
 
-    r.set_path(tree.root().c_str());
+    r.setPath(tree.root().c_str());
     r.pick(0); // ".." of the tree
     EXPECT_EQ(r.directory().path(), DirectoryList::parent(tree.root() + "/"));
 
@@ -122,7 +122,7 @@ TEST_F(FileRequesterTest, ParentStopsAtRootAndVolumesToggle) {
         }
     } answers;
     r.setCallback(Answers::record, &answers);
-    r.set_path(tree.root().c_str());
+    r.setPath(tree.root().c_str());
     r.pick(3); // "B"
     r.pick(4); // "a"
     r.pick(4);
@@ -150,9 +150,9 @@ TEST_F(FileRequesterTest, ParentStopsAtRootAndVolumesToggle) {
     EXPECT_FALSE(r.volumesMode());
     EXPECT_EQ(r.directory().path(), tree / "alpha/");
     // Relative paths start from the current one; a missing path lists nothing.
-    r.set_path("inner");
+    r.setPath("inner");
     EXPECT_EQ(r.directory().path(), tree / "alpha/inner/");
-    r.set_path((tree / "missing").c_str());
+    r.setPath((tree / "missing").c_str());
     EXPECT_EQ(r.list().count(), 0);
     EXPECT_EQ(std::string(r.pathField().text()), tree / "missing/");
 }
@@ -162,7 +162,7 @@ TEST_F(FileRequesterTest, MakeDirectoryEntersItAndRefusesWithoutAName) {
     Window w(screen.get(), 400, 300, "File", true, 10, 10, -1);
     FileRequester r(&w, 5, 20, 390, 275, 60, "OK", "CANCEL");
     screen->blockAllBut(&w);
-    r.set_path(tree.root().c_str());
+    r.setPath(tree.root().c_str());
     EXPECT_FALSE(r.makeDirectory());
     ASSERT_NE(r.messageRequester(), nullptr);
     EXPECT_TRUE(r.messageRequester()->window().isOpen());
@@ -175,14 +175,14 @@ TEST_F(FileRequesterTest, MakeDirectoryEntersItAndRefusesWithoutAName) {
     EXPECT_EQ(r.directory().path(), tree / "fresh/");
     EXPECT_STREQ(r.nameField().text(), "");
     r.nameField().setText("fresh");
-    r.set_path(tree.root().c_str());
+    r.setPath(tree.root().c_str());
     EXPECT_FALSE(r.makeDirectory()); // it exists
     EXPECT_STREQ(r.messageRequester()->lines()[1], "File exists");
 }
 
 TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     SavePictureRequester save(screen.get());
-    save.fileRequester().set_path(tree.root().c_str());
+    save.fileRequester().setPath(tree.root().c_str());
     save.show(nullptr, nullptr);
     steps(2);
     EXPECT_STREQ(save.window().windowRec()->title, "Save Picture");
@@ -208,7 +208,7 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     click(w.x() + 20, w.y() + 90 + 2 + 2 * 10 + 5);
     click(w.x() + 5 + 40 + 10, w.y() + 90 + 255 / 3 + 5 + 5);
     auto& raw = static_cast<RawSaver&>(save.entry(4).file());
-    EXPECT_EQ(raw.palettePosition(), RAW_PALETTE_BEHIND);
+    EXPECT_EQ(raw.palettePosition(), kRawPaletteBehind);
     EXPECT_EQ(raw.bitsPerGun(), 8);
     const int toggleY = w.y() + 90 + 255 / 3 + 5 + 3;
     EXPECT_NE(pixel(w.x() + 5 + 3, toggleY), pixel(w.x() + 45 + 3, toggleY)); // one is in
@@ -217,7 +217,7 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     EXPECT_STREQ(save.fileRequester().patternField().text(), "*.pcx");
 
     // Picking a file names the saver; cancel closes and answers 0.
-    save.fileRequester().set_path(tree.root().c_str());
+    save.fileRequester().setPath(tree.root().c_str());
     int y = -1;
     for (int i = 0; i < save.fileRequester().list().count(); ++i)
         if (std::string(save.fileRequester().list().text(i)) == "y.pcx") y = i;
@@ -234,7 +234,7 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
 
 TEST_F(FileRequesterTest, LoadRequesterOffersUniversalFirstAndRawSizes) {
     LoadPictureRequester load(screen.get());
-    load.fileRequester().set_path(tree.root().c_str());
+    load.fileRequester().setPath(tree.root().c_str());
     load.show(nullptr, nullptr);
     steps(2);
     ASSERT_EQ(load.formatCount(), 7);

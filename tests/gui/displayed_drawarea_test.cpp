@@ -14,26 +14,26 @@ class RecordingDisplay : public Display {
 public:
     explicit RecordingDisplay(bool provide) : provide_(provide) {}
 
-    bool provide_pixels(int width, int height, uint8_t*& pixels, int& pitch) override {
+    bool providePixels(int width, int height, uint8_t*& pixels, int& pitch) override {
         if (!provide_) return false;
         memory.assign(static_cast<size_t>(width + 3) * height, 0xEE);
         pixels = memory.data();
         pitch = width + 3;
         return true;
     }
-    void pixel_changed(int x, int y, int colour) override {
+    void pixelChanged(int x, int y, int colour) override {
         log.push_back("pixel " + std::to_string(x) + "," + std::to_string(y) + "=" +
                       std::to_string(colour));
     }
-    void area_changed(const uint8_t* pixels, int pitch, int x, int y, int width,
+    void areaChanged(const uint8_t* pixels, int pitch, int x, int y, int width,
                       int height) override {
         lastPixels = pixels;
         lastPitch = pitch;
         log.push_back("area " + std::to_string(x) + "," + std::to_string(y) + " " +
                       std::to_string(width) + "x" + std::to_string(height));
     }
-    void begin_update() override { log.push_back("begin"); }
-    void end_update() override { log.push_back("end"); }
+    void beginUpdate() override { log.push_back("begin"); }
+    void endUpdate() override { log.push_back("end"); }
 
     std::vector<std::string> take() {
         std::vector<std::string> out;
@@ -65,7 +65,7 @@ TEST(DisplayedDrawArea, UsesTheDisplaysMemoryAndReportsTheWholeAreaAtFirst) {
     RecordingDisplay own(false);
     const uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
     DisplayedDrawArea copy(bytes, 3, 2, &own);
-    EXPECT_EQ(copy.get_pixel(2, 1), 6);
+    EXPECT_EQ(copy.getPixel(2, 1), 6);
     EXPECT_EQ(copy.stride(), 3);
     EXPECT_EQ(own.take(), (Log{"area 0,0 3x2"}));
 }
@@ -78,38 +78,38 @@ TEST(DisplayedDrawArea, NotifiesEachOverriddenOperation) {
     d.take();
 
     area.fill(1);
-    area.copy_region(src, -2, 0, 6, 6, 7, 5); // starts at source x 0, so lands at (9, 5)
-    area.copy_rect(src, Rect{0, 0, 2, 2}, 0, 0);
-    area.scaled_copy(src, 0, 0, 6, 6, 8, 6, 4, 4);
-    area.masked_copy(src, src, 0, 0, 6, 6, -1, -1);
+    area.copyRegion(src, -2, 0, 6, 6, 7, 5); // starts at source x 0, so lands at (9, 5)
+    area.copyRect(src, Rect{0, 0, 2, 2}, 0, 0);
+    area.scaledCopy(src, 0, 0, 6, 6, 8, 6, 4, 4);
+    area.maskedCopy(src, src, 0, 0, 6, 6, -1, -1);
     EXPECT_EQ(d.take(), (Log{"area 0,0 10x8", "area 9,5 1x3", "area 0,0 2x2", "area 8,6 2x2",
                              "area 0,0 5x5"}));
 
-    area.set_pixel(3, 4, 9);
-    area.set_pixel(10, 4, 9); // outside: nothing
-    area.set_pixel(Point{1, 1}, 8);
-    area.invert_pixel(3, 4);
-    area.invert_pixel(-1, 0);
-    area.put_unchecked(2, 2, 7);
+    area.setPixel(3, 4, 9);
+    area.setPixel(10, 4, 9); // outside: nothing
+    area.setPixel(Point{1, 1}, 8);
+    area.invertPixel(3, 4);
+    area.invertPixel(-1, 0);
+    area.putUnchecked(2, 2, 7);
     area.plot(5, 5, 1); // never notifies
     EXPECT_EQ(d.take(), (Log{"pixel 3,4=9", "pixel 1,1=8", "pixel 3,4=246", "pixel 2,2=7"}));
 
-    area.set_cursor(4, 6);
-    area.write_cursor(11);
-    area.write_cursor(12);
-    EXPECT_EQ(area.get_pixel(4, 6), 11);
-    EXPECT_EQ(area.get_pixel(5, 6), 12);
-    area.begin_changes();
-    area.end_changes();
+    area.setCursor(4, 6);
+    area.writeCursor(11);
+    area.writeCursor(12);
+    EXPECT_EQ(area.getPixel(4, 6), 11);
+    EXPECT_EQ(area.getPixel(5, 6), 12);
+    area.beginChanges();
+    area.endChanges();
     EXPECT_EQ(d.take(), (Log{"pixel 4,6=11", "pixel 5,6=12", "begin", "end"}));
 
-    area.flip_x();
-    area.flip_y();
-    area.exchange_colours(1, 2);
-    area.replace_colour(1, 2);
+    area.flipX();
+    area.flipY();
+    area.exchangeColours(1, 2);
+    area.replaceColour(1, 2);
     DrawArea same(10, 8);
-    area.copy_except(same, 0);
-    area.fill_where(same, 5);
+    area.copyExcept(same, 0);
+    area.fillWhere(same, 5);
     EXPECT_EQ(d.take(), Log(6, "area 0,0 10x8"));
 
     area.changed(Rect{-3, -3, 5, 5});
@@ -122,10 +122,10 @@ TEST(DisplayedDrawArea, NotifiesEachOverriddenOperation) {
 TEST(DisplayedDrawArea, WithoutADisplayItOnlyDraws) {
     DisplayedDrawArea area(5, 5, nullptr);
     area.fill(4);
-    area.set_pixel(1, 1, 2);
+    area.setPixel(1, 1, 2);
     area.changed(Rect{0, 0, 5, 5});
-    EXPECT_EQ(area.get_pixel(1, 1), 2);
-    EXPECT_EQ(area.get_pixel(0, 0), 4);
+    EXPECT_EQ(area.getPixel(1, 1), 2);
+    EXPECT_EQ(area.getPixel(0, 0), 4);
 }
 
 } // namespace

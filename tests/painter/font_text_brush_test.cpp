@@ -22,23 +22,23 @@ protected:
 } // namespace
 
 TEST_F(FontTextBrushTest, RenderedTextBecomesTheBrush) {
-    p->set_text("ab");
-    EXPECT_FALSE(p->load_font("/nonexistent/font.fnt"));
-    EXPECT_FALSE(p->has_font());
+    p->setText("ab");
+    EXPECT_FALSE(p->loadFont("/nonexistent/font.fnt"));
+    EXPECT_FALSE(p->hasFont());
 
-    ASSERT_TRUE(p->load_font(writeTemp("painter.fnt", tinyFontImage()).c_str()));
-    EXPECT_TRUE(p->has_font());
-    p->make_text_brush();
-    EXPECT_EQ(5, p->brush_width()); // 'a' 2 wide, 'b' 3 wide
-    EXPECT_EQ(4, p->brush_height());
-    EXPECT_EQ(2, p->handle_x());
-    EXPECT_EQ(2, p->handle_y());
+    ASSERT_TRUE(p->loadFont(writeTemp("painter.fnt", tinyFontImage()).c_str()));
+    EXPECT_TRUE(p->hasFont());
+    p->makeTextBrush();
+    EXPECT_EQ(5, p->brushWidth()); // 'a' 2 wide, 'b' 3 wide
+    EXPECT_EQ(4, p->brushHeight());
+    EXPECT_EQ(2, p->handleX());
+    EXPECT_EQ(2, p->handleY());
     const Brush* brush = p->settings().brush();
-    EXPECT_EQ(0, brush->mask()->get_pixel(1, 0)); // the blank column of 'a' is transparent
-    EXPECT_EQ(1, brush->mask()->get_pixel(0, 0));
+    EXPECT_EQ(0, brush->mask()->getPixel(1, 0)); // the blank column of 'a' is transparent
+    EXPECT_EQ(1, brush->mask()->getPixel(0, 0));
 
     // Empty text renders nothing: the brush stays.
-    p->set_text("");
-    p->make_text_brush();
-    EXPECT_EQ(5, p->brush_width());
+    p->setText("");
+    p->makeTextBrush();
+    EXPECT_EQ(5, p->brushWidth());
 }

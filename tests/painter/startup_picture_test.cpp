@@ -19,7 +19,7 @@ protected:
         PainterFixture::SetUp();
         DrawArea picture(7, 5);
         for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) picture.set_pixel(x, y, x + 10 * y);
+            for (int x = 0; x < 7; ++x) picture.setPixel(x, y, x + 10 * y);
         Palette palette;
         picture.set_palette(&palette);
         path = ::testing::TempDir() + "tessil-startup-picture-" + std::to_string(getpid()) + ".iff";
@@ -43,8 +43,8 @@ TEST_F(CommandLinePictureTest, LoadsThroughTheLoaderOfTheTypeLetter) {
         EXPECT_TRUE(loadCommandLinePicture(*p, path.c_str(), type));
         EXPECT_EQ(7, p->width());
         EXPECT_EQ(5, p->height());
-        EXPECT_EQ(36, working().get_pixel(6, 3));
-        EXPECT_EQ(1, p->buffer_count());
+        EXPECT_EQ(36, working().getPixel(6, 3));
+        EXPECT_EQ(1, p->bufferCount());
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 ColorRange rangeOf(int start, std::initializer_list<int> colours) {
     ColorRange r;
     int s = start;
-    for (int c : colours) r.set_slot(s++, c);
+    for (int c : colours) r.setSlot(s++, c);
     return r;
 }
 
@@ -25,57 +25,57 @@ TEST(ColorRange, StartsEmpty) {
     EXPECT_EQ(r.find(0), -1);
     EXPECT_EQ(r.find(-1), -1);
     EXPECT_EQ(r.next(7), 7);
-    EXPECT_EQ(r.previous_wrapped(7), 7);
+    EXPECT_EQ(r.previousWrapped(7), 7);
     EXPECT_EQ(r.middle(1, 2), 1);
     EXPECT_EQ(r.position(7), -1);
-    EXPECT_EQ(r.at_position(0), -1);
-    EXPECT_EQ(r.closest_brightness(Palette(256), 0), -1);
+    EXPECT_EQ(r.atPosition(0), -1);
+    EXPECT_EQ(r.closestBrightness(Palette(256), 0), -1);
 }
 
 TEST(ColorRange, SetSlotWidensBoundsEvenWhenEmptying) {
     ColorRange r;
-    r.set_slot(100, 5);
+    r.setSlot(100, 5);
     EXPECT_EQ(r.first(), 100);
     EXPECT_EQ(r.last(), 100);
-    r.set_slot(300, -1);
+    r.setSlot(300, -1);
     EXPECT_EQ(r.first(), 100);
     EXPECT_EQ(r.last(), 300);
-    r.recompute_bounds();
+    r.recomputeBounds();
     EXPECT_EQ(r.first(), 100);
     EXPECT_EQ(r.last(), 100);
-    r.set_slot(100, -1);
-    r.recompute_bounds();
+    r.setSlot(100, -1);
+    r.recomputeBounds();
     EXPECT_EQ(r.first(), 511);
     EXPECT_EQ(r.last(), 0);
 }
 
 TEST(ColorRange, SlotsOutsideTheRangeAndBadColoursAreRefused) {
     ColorRange r;
-    r.set_slot(-1, 5);
-    r.set_slot(512, 5);
+    r.setSlot(-1, 5);
+    r.setSlot(512, 5);
     EXPECT_EQ(r, ColorRange());
     EXPECT_EQ(r.slot(-1), -1);
     EXPECT_EQ(r.slot(512), -1);
-    r.set_slot(3, 256);
+    r.setSlot(3, 256);
     EXPECT_EQ(r.slot(3), -1);
 }
 
 TEST(ColorRange, EmptySlotsInsideTheBoundsAreSkipped) {
     ColorRange r = rangeOf(10, {1, 2, 3});
-    r.set_slot(50, 9);
-    r.set_slot(50, -1); // leaves last at 50
+    r.setSlot(50, 9);
+    r.setSlot(50, -1); // leaves last at 50
     EXPECT_EQ(r.find(3), 12);
     EXPECT_EQ(r.next(3), 3);
-    EXPECT_EQ(r.next_wrapped(3), 1);
+    EXPECT_EQ(r.nextWrapped(3), 1);
 }
 
 TEST(ColorRange, NeighbourScansAtTheEdges) {
     // Gaps between filled slots are skipped.
     ColorRange r;
-    r.set_slot(5, 40);
-    r.set_slot(8, 41);
-    r.set_slot(9, 42);
-    r.set_slot(20, 43);
+    r.setSlot(5, 40);
+    r.setSlot(8, 41);
+    r.setSlot(9, 42);
+    r.setSlot(20, 43);
     struct Case {
         int k, next, previous, nextWrapped, previousWrapped;
     };
@@ -83,20 +83,20 @@ TEST(ColorRange, NeighbourScansAtTheEdges) {
                    Case{99, 99, 99, 99, 99}}) {
         EXPECT_EQ(r.next(c.k), c.next) << c.k;
         EXPECT_EQ(r.previous(c.k), c.previous) << c.k;
-        EXPECT_EQ(r.next_wrapped(c.k), c.nextWrapped) << c.k;
-        EXPECT_EQ(r.previous_wrapped(c.k), c.previousWrapped) << c.k;
+        EXPECT_EQ(r.nextWrapped(c.k), c.nextWrapped) << c.k;
+        EXPECT_EQ(r.previousWrapped(c.k), c.previousWrapped) << c.k;
     }
     // A single colour wraps onto itself.
     ColorRange one = rangeOf(0, {7});
-    EXPECT_EQ(one.next_wrapped(7), 7);
-    EXPECT_EQ(one.previous_wrapped(7), 7);
+    EXPECT_EQ(one.nextWrapped(7), 7);
+    EXPECT_EQ(one.previousWrapped(7), 7);
 }
 
 TEST(ColorRange, ScansUseTheFirstSlotOfARepeatedColour) {
     ColorRange r = rangeOf(0, {1, 2, 1, 3});
     EXPECT_EQ(r.find(1), 0);
     EXPECT_EQ(r.next(1), 2);
-    EXPECT_EQ(r.previous_wrapped(1), 3);
+    EXPECT_EQ(r.previousWrapped(1), 3);
     EXPECT_EQ(r.position(1), 0);
     EXPECT_EQ(r.position(3), 3);
 }
@@ -108,26 +108,26 @@ TEST(ColorRange, Middle) {
     EXPECT_EQ(r.middle(10, 13), 11); // (0 + 3) div 2
     EXPECT_EQ(r.middle(10, 99), 10);
     EXPECT_EQ(r.middle(99, 10), 99);
-    r.set_slot(2, -1);
+    r.setSlot(2, -1);
     EXPECT_EQ(r.middle(10, 14), -1);
 }
 
 TEST(ColorRange, PositionAndAtPositionCountFilledSlots) {
     ColorRange r;
-    r.set_slot(3, 50);
-    r.set_slot(10, 60);
-    r.set_slot(11, 70);
+    r.setSlot(3, 50);
+    r.setSlot(10, 60);
+    r.setSlot(11, 70);
     EXPECT_EQ(r.position(50), 0);
     EXPECT_EQ(r.position(60), 1);
     EXPECT_EQ(r.position(70), 2);
     EXPECT_EQ(r.position(80), -1);
-    EXPECT_EQ(r.at_position(INT_MIN), 50);
-    EXPECT_EQ(r.at_position(-1), 50);
-    EXPECT_EQ(r.at_position(0), 50);
-    EXPECT_EQ(r.at_position(1), 60);
-    EXPECT_EQ(r.at_position(2), 70);
-    EXPECT_EQ(r.at_position(3), 70);
-    EXPECT_EQ(r.at_position(INT_MAX), 70);
+    EXPECT_EQ(r.atPosition(INT_MIN), 50);
+    EXPECT_EQ(r.atPosition(-1), 50);
+    EXPECT_EQ(r.atPosition(0), 50);
+    EXPECT_EQ(r.atPosition(1), 60);
+    EXPECT_EQ(r.atPosition(2), 70);
+    EXPECT_EQ(r.atPosition(3), 70);
+    EXPECT_EQ(r.atPosition(INT_MAX), 70);
 }
 
 TEST(ColorRange, ClosestBrightness) {
@@ -137,10 +137,10 @@ TEST(ColorRange, ClosestBrightness) {
     p.setColor(3, Color(300, 0, 0));
     p.setColor(4, Color(200, 0, 0));
     ColorRange r = rangeOf(0, {3, 2, 4, 1});
-    EXPECT_EQ(r.closest_brightness(p, 210), 2); // 4 is as close, but not closer
-    EXPECT_EQ(r.closest_brightness(p, 0), 1);
-    EXPECT_EQ(r.closest_brightness(p, 1000000), 3);
-    EXPECT_EQ(r.closest_brightness(p, INT_MAX), 3);
+    EXPECT_EQ(r.closestBrightness(p, 210), 2); // 4 is as close, but not closer
+    EXPECT_EQ(r.closestBrightness(p, 0), 1);
+    EXPECT_EQ(r.closestBrightness(p, 1000000), 3);
+    EXPECT_EQ(r.closestBrightness(p, INT_MAX), 3);
 }
 
 TEST(ColorRange, SetRun) {
@@ -159,7 +159,7 @@ TEST(ColorRange, SetRunStopsAtTheLastSlot) {
     EXPECT_EQ(r.first(), 505);
     EXPECT_EQ(r.last(), 511);
     EXPECT_EQ(r.next(16), 16);
-    EXPECT_EQ(r.next_wrapped(16), 10);
+    EXPECT_EQ(r.nextWrapped(16), 10);
     // Runs that start outside the slots write only what lies inside.
     ColorRange s;
     s.set_run(-3, 0, 5);
@@ -200,7 +200,7 @@ TEST(ColorRange, ClearEmptiesEverything) {
 TEST(RangeSet, TellsTheOwnerItsCurrentRange) {
     ColorRange* current = nullptr;
     RangeSet set(&current);
-    EXPECT_EQ(set.current_number(), 0);
+    EXPECT_EQ(set.currentNumber(), 0);
     EXPECT_EQ(current, &set.range(0));
     for (int i = 0; i < 16; i++) EXPECT_EQ(set.range(i), ColorRange());
 
@@ -211,7 +211,7 @@ TEST(RangeSet, TellsTheOwnerItsCurrentRange) {
     };
     for (Case c : {Case{16, 15}, Case{-1, 0}, Case{INT_MAX, 15}, Case{INT_MIN, 0}, Case{9, 9}}) {
         set.select(c.asked);
-        EXPECT_EQ(set.current_number(), c.got) << c.asked;
+        EXPECT_EQ(set.currentNumber(), c.got) << c.asked;
         EXPECT_EQ(current, &set.range(c.got)) << c.asked;
     }
 
@@ -225,7 +225,7 @@ TEST(RangeSet, WorksWithoutOwner) {
     RangeSet set;
     set.select(3);
     set.attach();
-    EXPECT_EQ(set.current_number(), 3);
+    EXPECT_EQ(set.currentNumber(), 3);
 }
 
 } // namespace

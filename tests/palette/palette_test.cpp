@@ -50,9 +50,9 @@ TEST(Palette, EntryOperations) {
     Palette p(8);
     p.setColor(2, Color(10, 20, 30));
     p.setColor(5, Color(40, 50, 60));
-    p.copy_entry(2, 7);
+    p.copyEntry(2, 7);
     EXPECT_EQ(p.colorAt(7), Color(10, 20, 30));
-    p.swap_entries(2, 5);
+    p.swapEntries(2, 5);
     EXPECT_EQ(p.colorAt(2), Color(40, 50, 60));
     EXPECT_EQ(p.colorAt(5), Color(10, 20, 30));
 }
@@ -63,9 +63,9 @@ TEST(Palette, IndicesOutsideTheEntriesAreIgnored) {
     Palette before = p;
     p.setColor(-1, Color(5, 5, 5));
     p.setColor(4, Color(5, 5, 5));
-    p.copy_entry(1, 4);
-    p.copy_entry(-3, 1);
-    p.swap_entries(1, 99);
+    p.copyEntry(1, 4);
+    p.copyEntry(-3, 1);
+    p.swapEntries(1, 99);
     p.spread(-1, 3);
     p.spread(0, 4);
     EXPECT_EQ(p, before);

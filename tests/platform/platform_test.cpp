@@ -268,11 +268,11 @@ TEST(HeadlessVideoDevice, InjectedPointerCarriesItsMotion) {
     ASSERT_TRUE(dev.nextEvent(e));
     EXPECT_EQ(e.dx, 10);
     ASSERT_TRUE(dev.nextEvent(e));
-    EXPECT_EQ(e.kind, InputEvent::Kind::Pointer);
+    EXPECT_EQ(e.kind, InputEvent::Kind::kPointer);
     EXPECT_EQ(e.dx, -5);
     EXPECT_EQ(e.dy, 5);
     ASSERT_TRUE(dev.nextEvent(e));
-    EXPECT_EQ(e.kind, InputEvent::Kind::Button);
+    EXPECT_EQ(e.kind, InputEvent::Kind::kButton);
     EXPECT_EQ(e.button, 1);
     EXPECT_TRUE(e.down);
     EXPECT_EQ(e.x, 5);

@@ -116,7 +116,7 @@ TEST_F(XvfbTest, DevicePointerButtonAndKeyArrive) {
     bool moved = pumpUntil(dev, [&] {
         collect();
         for (const auto& e : got)
-            if (e.kind == platform::InputEvent::Kind::Pointer && e.x == 100 && e.y == 50)
+            if (e.kind == platform::InputEvent::Kind::kPointer && e.x == 100 && e.y == 50)
                 return true;
         return false;
     });
@@ -129,15 +129,15 @@ TEST_F(XvfbTest, DevicePointerButtonAndKeyArrive) {
         collect();
         bool press = false, release = false;
         for (const auto& e : got) {
-            if (e.kind == platform::InputEvent::Kind::ScanByte && e.byte == 0x1E) press = true;
-            if (e.kind == platform::InputEvent::Kind::ScanByte && e.byte == 0x9E) release = true;
+            if (e.kind == platform::InputEvent::Kind::kScanByte && e.byte == 0x1E) press = true;
+            if (e.kind == platform::InputEvent::Kind::kScanByte && e.byte == 0x9E) release = true;
         }
         return press && release;
     });
     EXPECT_TRUE(typed);
     int rightDown = 0, rightUp = 0;
     for (const auto& e : got) {
-        if (e.kind == platform::InputEvent::Kind::Button && e.button == 1)
+        if (e.kind == platform::InputEvent::Kind::kButton && e.button == 1)
             (e.down ? rightDown : rightUp)++;
     }
     EXPECT_EQ(rightDown, 1);

@@ -17,7 +17,7 @@
 inline DrawArea* patternArea(int width, int height) {
     auto* area = new DrawArea(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) area->set_pixel(x, y, (x + 16 * y) & 255);
+        for (int x = 0; x < width; ++x) area->setPixel(x, y, (x + 16 * y) & 255);
     Palette palette;
     area->set_palette(&palette);
     return area;
@@ -28,7 +28,7 @@ inline bool samePixels(const DrawArea& a, const DrawArea& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.get_pixel(x, y) != b.get_pixel(x, y)) return false;
+            if (a.getPixel(x, y) != b.getPixel(x, y)) return false;
     return true;
 }
 
@@ -66,15 +66,15 @@ public:
 // Records what the display object of a view area and the observer of a buffer are told.
 class RecordingObserver : public BufferObserver {
 public:
-    bool provide_pixels(int, int, uint8_t*&, int&) override { return false; }
-    void pixel_changed(int x, int y, int colour) override { pixels.push_back({x, y, colour}); }
-    void area_changed(const uint8_t*, int, int x, int y, int width, int height) override {
+    bool providePixels(int, int, uint8_t*&, int&) override { return false; }
+    void pixelChanged(int x, int y, int colour) override { pixels.push_back({x, y, colour}); }
+    void areaChanged(const uint8_t*, int, int x, int y, int width, int height) override {
         areas.push_back(Rect{x, y, width, height});
     }
-    void begin_update() override { ++depth; }
-    void end_update() override { --depth; }
-    void buffer_activated() override { ++activations; }
-    void frame_changed(int number) override { frames.push_back(number); }
+    void beginUpdate() override { ++depth; }
+    void endUpdate() override { --depth; }
+    void bufferActivated() override { ++activations; }
+    void frameChanged(int number) override { frames.push_back(number); }
 
     void reset() {
         pixels.clear();

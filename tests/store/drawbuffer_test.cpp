@@ -23,11 +23,11 @@ protected:
         DrawArea image(3, 3);
         image.fill(1);
         auto* brush = new Brush(image, 0);
-        brush->set_handle(1, 1);
-        settings->set_brush(brush);
+        brush->setHandle(1, 1);
+        settings->setBrush(brush);
         settings->fg = 7;
         settings->bg = 9;
-        settings->draw_mode = kModeColor;
+        settings->drawMode = kModeColor;
         buffer = std::make_unique<Buffer>(settings, &view, patternArea(32, 24));
         draw = std::make_unique<DrawBuffer>(&undo, settings, &view, buffer.get(), -1);
         view.reset();
@@ -39,8 +39,8 @@ protected:
         draw.reset();
     }
 
-    DrawArea& viewArea() { return *draw->view_area(); }
-    DrawArea& working() { return *draw->working_area(); }
+    DrawArea& viewArea() { return *draw->viewArea(); }
+    DrawArea& working() { return *draw->workingArea(); }
     bool viewIsCommitted() { return samePixels(viewArea(), working()); }
 
     RecordingObserver view;
@@ -53,23 +53,23 @@ protected:
 } // namespace
 
 TEST_F(DrawBufferTest, ViewStartsAsACopyOfTheWorkingArea) {
-    EXPECT_EQ(buffer->working_area(), &working());
-    EXPECT_NE(static_cast<DrawArea*>(draw->view_area()), &working());
+    EXPECT_EQ(buffer->workingArea(), &working());
+    EXPECT_NE(static_cast<DrawArea*>(draw->viewArea()), &working());
     EXPECT_TRUE(viewIsCommitted());
     ASSERT_NE(nullptr, viewArea().palette());
     EXPECT_EQ(*working().palette(), *viewArea().palette());
-    EXPECT_EQ(&view, draw->view_area()->display());
-    EXPECT_EQ(buffer->current_frame_number(), draw->frame_number());
+    EXPECT_EQ(&view, draw->viewArea()->display());
+    EXPECT_EQ(buffer->currentFrameNumber(), draw->frameNumber());
 }
 
 TEST_F(DrawBufferTest, CommitRecordsAndRestoreErases) {
     std::unique_ptr<DrawArea> original(new DrawArea(working()));
-    for (int x = 2; x < 6; ++x) viewArea().set_pixel(x, 3, 200);
+    for (int x = 2; x < 6; ++x) viewArea().setPixel(x, 3, 200);
     draw->commit(Rect{5, 3, -3, 1}); // normalised to columns 2..4: column 5 stays uncommitted
-    EXPECT_EQ(200, working().get_pixel(2, 3));
-    EXPECT_EQ(200, working().get_pixel(4, 3));
-    EXPECT_EQ(original->get_pixel(5, 3), working().get_pixel(5, 3));
-    EXPECT_EQ(1, undo.undo_count());
+    EXPECT_EQ(200, working().getPixel(2, 3));
+    EXPECT_EQ(200, working().getPixel(4, 3));
+    EXPECT_EQ(original->getPixel(5, 3), working().getPixel(5, 3));
+    EXPECT_EQ(1, undo.undoCount());
 
     view.reset();
     draw->restore(Rect{4, 2, 4, 4});
@@ -77,7 +77,7 @@ TEST_F(DrawBufferTest, CommitRecordsAndRestoreErases) {
     ASSERT_EQ(1u, view.areas.size());
     EXPECT_EQ((Rect{4, 2, 4, 4}), view.areas[0]);
 
-    draw->apply_undo(*undo.undo());
+    draw->applyUndo(*undo.undo());
     EXPECT_TRUE(samePixels(*original, working()));
     EXPECT_TRUE(viewIsCommitted());
 }
@@ -101,83 +101,83 @@ TEST_F(DrawBufferTest, WholePictureChangesAreOneUndoStepEach) {
         void (*change)(DrawBuffer&);
     } cases[] = {
         {"clear", [](DrawBuffer& d) { d.clear(); }},
-        {"flip_x", [](DrawBuffer& d) { d.flip_x(); }},
-        {"flip_y", [](DrawBuffer& d) { d.flip_y(); }},
-        {"exchange", [](DrawBuffer& d) { d.exchange_colours(0, 17); }},
-        {"replace", [](DrawBuffer& d) { d.replace_colour(1, 99); }},
+        {"flip_x", [](DrawBuffer& d) { d.flipX(); }},
+        {"flip_y", [](DrawBuffer& d) { d.flipY(); }},
+        {"exchange", [](DrawBuffer& d) { d.exchangeColours(0, 17); }},
+        {"replace", [](DrawBuffer& d) { d.replaceColour(1, 99); }},
     };
     for (const Case& c : cases) {
         c.change(*draw);
         EXPECT_TRUE(viewIsCommitted()) << c.name;
         EXPECT_FALSE(samePixels(*original, working())) << c.name;
-        ASSERT_EQ(1, undo.undo_count()) << c.name;
-        draw->apply_undo(*undo.undo());
+        ASSERT_EQ(1, undo.undoCount()) << c.name;
+        draw->applyUndo(*undo.undo());
         EXPECT_TRUE(samePixels(*original, working())) << c.name;
         EXPECT_TRUE(viewIsCommitted()) << c.name;
     }
     draw->clear();
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(9, working().get_pixel(x, y));
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(9, working().getPixel(x, y));
 }
 
 TEST_F(DrawBufferTest, CrosshairShowAndHideRestoreExactly) {
     std::unique_ptr<DrawArea> original(new DrawArea(viewArea()));
-    draw->show_crosshair(5, 7);
-    EXPECT_TRUE(draw->crosshair_shown());
-    EXPECT_EQ(255 - original->get_pixel(0, 7), viewArea().get_pixel(0, 7));
-    EXPECT_EQ(255 - original->get_pixel(5, 0), viewArea().get_pixel(5, 0));
-    EXPECT_EQ(original->get_pixel(5, 7), viewArea().get_pixel(5, 7)); // inverted twice
-    EXPECT_EQ(original->get_pixel(6, 8), viewArea().get_pixel(6, 8));
+    draw->showCrosshair(5, 7);
+    EXPECT_TRUE(draw->crosshairShown());
+    EXPECT_EQ(255 - original->getPixel(0, 7), viewArea().getPixel(0, 7));
+    EXPECT_EQ(255 - original->getPixel(5, 0), viewArea().getPixel(5, 0));
+    EXPECT_EQ(original->getPixel(5, 7), viewArea().getPixel(5, 7)); // inverted twice
+    EXPECT_EQ(original->getPixel(6, 8), viewArea().getPixel(6, 8));
     EXPECT_EQ(0, view.depth);
 
-    draw->show_crosshair(9, 9); // already shown: nothing
-    draw->hide_crosshair();
-    EXPECT_FALSE(draw->crosshair_shown());
+    draw->showCrosshair(9, 9); // already shown: nothing
+    draw->hideCrosshair();
+    EXPECT_FALSE(draw->crosshairShown());
     EXPECT_TRUE(samePixels(*original, viewArea()));
-    draw->hide_crosshair();
+    draw->hideCrosshair();
     EXPECT_TRUE(samePixels(*original, viewArea()));
 }
 
 TEST_F(DrawBufferTest, BrushPreviewDrawsOnceAndHidesToTheCommittedPixels) {
-    draw->show_brush_preview(10, 10);
-    EXPECT_TRUE(draw->preview_shown());
-    EXPECT_EQ(7, viewArea().get_pixel(9, 9)); // FG, whatever the primary flag said
-    EXPECT_EQ(7, viewArea().get_pixel(11, 11));
-    draw->show_brush_preview(20, 20); // already shown: nothing
-    EXPECT_NE(7, viewArea().get_pixel(20, 20));
-    EXPECT_EQ(0, settings->preview_level); // the shared settings are untouched
+    draw->showBrushPreview(10, 10);
+    EXPECT_TRUE(draw->previewShown());
+    EXPECT_EQ(7, viewArea().getPixel(9, 9)); // FG, whatever the primary flag said
+    EXPECT_EQ(7, viewArea().getPixel(11, 11));
+    draw->showBrushPreview(20, 20); // already shown: nothing
+    EXPECT_NE(7, viewArea().getPixel(20, 20));
+    EXPECT_EQ(0, settings->previewLevel); // the shared settings are untouched
 
-    draw->hide_brush_preview();
-    EXPECT_FALSE(draw->preview_shown());
+    draw->hideBrushPreview();
+    EXPECT_FALSE(draw->previewShown());
     EXPECT_TRUE(viewIsCommitted());
 }
 
 TEST_F(DrawBufferTest, BrushPreviewKeepsTheCrosshair) {
     settings->primary = 0;
-    draw->show_crosshair(10, 4);
+    draw->showCrosshair(10, 4);
     std::unique_ptr<DrawArea> withCrosshair(new DrawArea(viewArea()));
-    draw->show_brush_preview(3, 4);
-    EXPECT_TRUE(draw->crosshair_shown());
-    EXPECT_EQ(7, viewArea().get_pixel(3, 3));
-    EXPECT_EQ(withCrosshair->get_pixel(20, 4), viewArea().get_pixel(20, 4));
-    EXPECT_EQ(withCrosshair->get_pixel(10, 20), viewArea().get_pixel(10, 20));
+    draw->showBrushPreview(3, 4);
+    EXPECT_TRUE(draw->crosshairShown());
+    EXPECT_EQ(7, viewArea().getPixel(3, 3));
+    EXPECT_EQ(withCrosshair->getPixel(20, 4), viewArea().getPixel(20, 4));
+    EXPECT_EQ(withCrosshair->getPixel(10, 20), viewArea().getPixel(10, 20));
     // The crosshair crosses the preview: its row shows inverted brush pixels.
-    EXPECT_EQ(255 - 7, viewArea().get_pixel(2, 4));
+    EXPECT_EQ(255 - 7, viewArea().getPixel(2, 4));
 
-    draw->hide_brush_preview();
+    draw->hideBrushPreview();
     EXPECT_TRUE(samePixels(*withCrosshair, viewArea()));
-    draw->hide_crosshair();
+    draw->hideCrosshair();
     EXPECT_TRUE(viewIsCommitted());
 }
 
 TEST_F(DrawBufferTest, RebuildDropsTheOverlays) {
-    draw->show_crosshair(3, 3);
-    draw->show_brush_preview(8, 8);
+    draw->showCrosshair(3, 3);
+    draw->showBrushPreview(8, 8);
     draw->rebuild();
-    EXPECT_FALSE(draw->crosshair_shown());
-    EXPECT_FALSE(draw->preview_shown());
-    draw->hide_crosshair();
-    draw->hide_brush_preview();
+    EXPECT_FALSE(draw->crosshairShown());
+    EXPECT_FALSE(draw->previewShown());
+    draw->hideCrosshair();
+    draw->hideBrushPreview();
     EXPECT_TRUE(viewIsCommitted());
 }
 
@@ -185,12 +185,12 @@ TEST_F(DrawBufferTest, PaletteOperations) {
     Palette& palette = *buffer->palette();
     palette.setColor(10, Color(0, 0, 0));
     palette.setColor(13, Color(1024, 0, 0));
-    const DisplayedDrawArea* before = draw->view_area();
+    const DisplayedDrawArea* before = draw->viewArea();
 
-    draw->set_colour(20, Color(1, 2, 3));
+    draw->setColour(20, Color(1, 2, 3));
     EXPECT_EQ(Color(1, 2, 3), buffer->palette()->colorAt(20));
     EXPECT_EQ(Color(1, 2, 3), viewArea().palette()->colorAt(20));
-    EXPECT_EQ(before, draw->view_area()); // no rebuild
+    EXPECT_EQ(before, draw->viewArea()); // no rebuild
     EXPECT_EQ(0, view.activations);
 
     draw->spread(13, 10);
@@ -198,33 +198,33 @@ TEST_F(DrawBufferTest, PaletteOperations) {
     EXPECT_EQ(Color(682, 0, 0), viewArea().palette()->colorAt(12));
     EXPECT_EQ(Color(682, 0, 0), buffer->palette()->colorAt(12));
 
-    draw->copy_colour(20, 21);
+    draw->copyColour(20, 21);
     EXPECT_EQ(Color(1, 2, 3), viewArea().palette()->colorAt(21));
-    draw->exchange_entries(21, 13);
+    draw->exchangeEntries(21, 13);
     EXPECT_EQ(Color(1024, 0, 0), viewArea().palette()->colorAt(21));
     EXPECT_EQ(Color(1, 2, 3), buffer->palette()->colorAt(13));
 
     Palette grey;
     for (int i = 0; i < 256; ++i) grey.setColor(i, Color(i, i, i));
     FakeSource source("g.pal", nullptr, new Palette(grey));
-    EXPECT_EQ(1, draw->load_palette(source));
+    EXPECT_EQ(1, draw->loadPalette(source));
     EXPECT_EQ(grey, *viewArea().palette());
     FakeSink sink;
-    EXPECT_TRUE(draw->save_palette(sink));
+    EXPECT_TRUE(draw->savePalette(sink));
     EXPECT_EQ(grey, *sink.palette);
 }
 
 TEST_F(DrawBufferTest, AttachSelectsTheFrameByNumber) {
-    buffer->add_frame();
-    buffer->set_frame(1);
-    buffer->working_area()->fill(44);
-    const int second = buffer->current_frame_number();
+    buffer->addFrame();
+    buffer->setFrame(1);
+    buffer->workingArea()->fill(44);
+    const int second = buffer->currentFrameNumber();
     draw->attach(buffer.get(), -1);
-    EXPECT_EQ(0, buffer->current_frame_index());
+    EXPECT_EQ(0, buffer->currentFrameIndex());
     draw->attach(buffer.get(), second);
-    EXPECT_EQ(1, buffer->current_frame_index());
-    EXPECT_EQ(second, draw->frame_number());
-    EXPECT_EQ(44, viewArea().get_pixel(0, 0));
+    EXPECT_EQ(1, buffer->currentFrameIndex());
+    EXPECT_EQ(second, draw->frameNumber());
+    EXPECT_EQ(44, viewArea().getPixel(0, 0));
 }
 
 using DrawBufferDeathTest = DrawBufferTest;

@@ -15,7 +15,7 @@ namespace {
 struct Change {
     Change() : before(patternArea(16, 16)), after(new DrawArea(*before)) {
         for (int y = 4; y < 8; ++y)
-            for (int x = 4; x < 8; ++x) after->set_pixel(x, y, 200);
+            for (int x = 4; x < 8; ++x) after->setPixel(x, y, 200);
     }
     std::unique_ptr<DrawArea> before;
     std::unique_ptr<DrawArea> after;
@@ -26,14 +26,14 @@ struct Change {
 class ShortOfMemory : public UndoBuffer {
 public:
     explicit ShortOfMemory(int kilobytes) : UndoBuffer(kilobytes) {}
-    void fail_pattern(const char* pattern) { pattern_ = pattern; }
+    void failPattern(const char* pattern) { pattern_ = pattern; }
 
 protected:
-    DrawArea* new_snapshot(int width, int height) override {
+    DrawArea* newSnapshot(int width, int height) override {
         const char step = *pattern_;
         if (step) ++pattern_;
         if (step == 'F') throw OutOfMemoryError(width * height);
-        return UndoBuffer::new_snapshot(width, height);
+        return UndoBuffer::newSnapshot(width, height);
     }
 
 private:
@@ -50,37 +50,37 @@ void recordChange(UndoBuffer& undo, int frame, int width, int height) {
 TEST(UndoBuffer, RecordsOfHalfTheLimitKeepOnlyTheNewest) {
     UndoBuffer undo(1); // 1024 bytes; a 16 x 16 record holds 512
     recordChange(undo, 1, 16, 16);
-    EXPECT_EQ(1, undo.undo_count());
-    EXPECT_EQ(512, undo.bytes_in_use());
+    EXPECT_EQ(1, undo.undoCount());
+    EXPECT_EQ(512, undo.bytesInUse());
 
     recordChange(undo, 2, 16, 16);
-    ASSERT_EQ(1, undo.undo_count());
-    EXPECT_EQ(512, undo.bytes_in_use());
-    EXPECT_EQ(2, undo.undo()->frame_number());
+    ASSERT_EQ(1, undo.undoCount());
+    EXPECT_EQ(512, undo.bytesInUse());
+    EXPECT_EQ(2, undo.undo()->frameNumber());
 }
 
 TEST(UndoBuffer, AChangeNeedingTheWholeBudgetLeavesNoUndo) {
     UndoBuffer undo(1);
     recordChange(undo, 1, 8, 8);
     recordChange(undo, 2, 32, 16); // 1024 bytes
-    EXPECT_EQ(0, undo.undo_count());
-    EXPECT_EQ(0, undo.bytes_in_use());
+    EXPECT_EQ(0, undo.undoCount());
+    EXPECT_EQ(0, undo.bytesInUse());
     EXPECT_EQ(nullptr, undo.undo());
 }
 
 TEST(UndoBuffer, SetLimitTrimsTheOldest) {
     UndoBuffer undo(4);
     for (int frame = 1; frame <= 4; ++frame) recordChange(undo, frame, 16, 16);
-    EXPECT_EQ(4, undo.undo_count());
-    undo.set_limit(1);
-    EXPECT_EQ(1, undo.undo_count());
-    EXPECT_EQ(4, undo.undo()->frame_number());
+    EXPECT_EQ(4, undo.undoCount());
+    undo.setLimit(1);
+    EXPECT_EQ(1, undo.undoCount());
+    EXPECT_EQ(4, undo.undo()->frameNumber());
 }
 
 TEST(UndoBuffer, UsingThePreferencesResizesIt) {
     Preferences prefs;
     UndoBuffer undo(4);
-    undo.attach_to(prefs);
+    undo.attachTo(prefs);
     prefs.setUndoBufferSize(2);
     prefs.use();
     EXPECT_EQ(2048, undo.limit());
@@ -95,11 +95,11 @@ TEST(UndoBuffer, UndoThenRedoRestoresExactly) {
     ASSERT_NE(nullptr, record);
     EXPECT_EQ((Rect{3, 3, 5, 5}), record->rect());
     DrawArea picture(*change.after);
-    UndoBuffer::apply_before(*record, picture);
+    UndoBuffer::applyBefore(*record, picture);
     EXPECT_TRUE(samePixels(*change.before, picture));
 
     EXPECT_EQ(record, undo.redo());
-    UndoBuffer::apply_after(*record, picture);
+    UndoBuffer::applyAfter(*record, picture);
     EXPECT_TRUE(samePixels(*change.after, picture));
     EXPECT_EQ(nullptr, undo.redo());
 }
@@ -110,13 +110,13 @@ TEST(UndoBuffer, RecordingClearsRedo) {
     recordChange(undo, 2, 4, 4);
     undo.undo();
     undo.undo();
-    EXPECT_EQ(2, undo.redo_count());
-    EXPECT_EQ(64, undo.bytes_in_use()); // redo records still count
+    EXPECT_EQ(2, undo.redoCount());
+    EXPECT_EQ(64, undo.bytesInUse()); // redo records still count
 
     recordChange(undo, 3, 4, 4);
-    EXPECT_EQ(0, undo.redo_count());
-    EXPECT_EQ(1, undo.undo_count());
-    EXPECT_EQ(32, undo.bytes_in_use());
+    EXPECT_EQ(0, undo.redoCount());
+    EXPECT_EQ(1, undo.undoCount());
+    EXPECT_EQ(32, undo.bytesInUse());
     EXPECT_EQ(nullptr, undo.redo());
 }
 
@@ -125,8 +125,8 @@ TEST(UndoBuffer, AnEmptyChangeIsNotRecorded) {
     recordChange(undo, 1, 4, 4);
     undo.undo();
     recordChange(undo, 2, 0, 5);
-    EXPECT_EQ(0, undo.undo_count());
-    EXPECT_EQ(1, undo.redo_count());
+    EXPECT_EQ(0, undo.undoCount());
+    EXPECT_EQ(1, undo.redoCount());
 }
 
 TEST(UndoBuffer, ForgetDropsOneFrameAndKeepsTheOrderOfTheRest) {
@@ -136,13 +136,13 @@ TEST(UndoBuffer, ForgetDropsOneFrameAndKeepsTheOrderOfTheRest) {
     undo.undo(); // frame 1 onto the redo stack
     undo.undo(); // frame 2 on top of it
     undo.forget(1);
-    EXPECT_EQ(2, undo.undo_count()); // 2, 3
-    EXPECT_EQ(1, undo.redo_count()); // 2
-    EXPECT_EQ(3 * 8, undo.bytes_in_use());
-    EXPECT_EQ(2, undo.redo()->frame_number());
+    EXPECT_EQ(2, undo.undoCount()); // 2, 3
+    EXPECT_EQ(1, undo.redoCount()); // 2
+    EXPECT_EQ(3 * 8, undo.bytesInUse());
+    EXPECT_EQ(2, undo.redo()->frameNumber());
     EXPECT_EQ(nullptr, undo.redo());
     const int newestFirst[] = {2, 3, 2};
-    for (int frame : newestFirst) EXPECT_EQ(frame, undo.undo()->frame_number());
+    for (int frame : newestFirst) EXPECT_EQ(frame, undo.undo()->frameNumber());
     EXPECT_EQ(nullptr, undo.undo());
 }
 
@@ -156,15 +156,15 @@ TEST(UndoBuffer, ARectanglePartlyOutsideRestoresOnlyTheInside) {
     UndoRecord* record = undo.undo();
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(128, record->size());
-    EXPECT_EQ(0, record->before().get_pixel(7, 0)); // outside parts stay 0
-    EXPECT_EQ(change.before->get_pixel(12, 0), record->before().get_pixel(0, 2));
+    EXPECT_EQ(0, record->before().getPixel(7, 0)); // outside parts stay 0
+    EXPECT_EQ(change.before->getPixel(12, 0), record->before().getPixel(0, 2));
 
     DrawArea picture(after);
-    UndoBuffer::apply_before(*record, picture);
+    UndoBuffer::applyBefore(*record, picture);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool inside = x >= 12 && y < 6;
-            EXPECT_EQ(inside ? change.before->get_pixel(x, y) : 255, picture.get_pixel(x, y))
+            EXPECT_EQ(inside ? change.before->getPixel(x, y) : 255, picture.getPixel(x, y))
                 << x << "," << y;
         }
 }
@@ -184,13 +184,13 @@ TEST(UndoBuffer, OutOfMemoryCostsTheHistoryOnce) {
         recordChange(undo, 1, 4, 4);
         recordChange(undo, 2, 4, 4);
         undo.undo();
-        undo.fail_pattern(c.pattern);
+        undo.failPattern(c.pattern);
         recordChange(undo, 3, 4, 4);
-        EXPECT_EQ(0, undo.redo_count()) << c.pattern;
-        ASSERT_EQ(c.recorded, undo.undo_count()) << c.pattern;
-        EXPECT_EQ(32 * c.recorded, undo.bytes_in_use());
+        EXPECT_EQ(0, undo.redoCount()) << c.pattern;
+        ASSERT_EQ(c.recorded, undo.undoCount()) << c.pattern;
+        EXPECT_EQ(32 * c.recorded, undo.bytesInUse());
         if (c.recorded) {
-            EXPECT_EQ(3, undo.undo()->frame_number());
+            EXPECT_EQ(3, undo.undo()->frameNumber());
         }
     }
 }

@@ -42,7 +42,7 @@ inline Rows rowsOf(const DrawArea& area) {
     Rows rows;
     for (int y = 0; y < area.Height(); ++y) {
         std::string row;
-        for (int x = 0; x < area.Width(); ++x) row += encode(area.get_pixel(x, y));
+        for (int x = 0; x < area.Width(); ++x) row += encode(area.getPixel(x, y));
         rows.push_back(row);
     }
     return rows;
@@ -81,11 +81,11 @@ protected:
         SetUp();
     }
 
-    DrawArea& view() { return *p->draw_buffer().view_area(); }
-    DrawArea& working() { return *p->draw_buffer().working_area(); }
+    DrawArea& view() { return *p->drawBuffer().viewArea(); }
+    DrawArea& working() { return *p->drawBuffer().workingArea(); }
     Rows shown() { return rowsOf(view()); }
     Rows committed() { return rowsOf(working()); }
-    int undoSteps() { return p->undo_buffer().undo_count(); }
+    int undoSteps() { return p->undoBuffer().undoCount(); }
 
     // A drag with the left (or right) button: press at the first point, moves with the
     // button held through the others, release at the last.
@@ -94,21 +94,21 @@ protected:
         Point last{0, 0};
         for (Point q : points) {
             if (right)
-                p->right_down(q.x, q.y);
+                p->rightDown(q.x, q.y);
             else
-                p->left_down(q.x, q.y);
+                p->leftDown(q.x, q.y);
             first = false;
             last = q;
         }
-        if (!first) p->up_or_move(last.x, last.y);
+        if (!first) p->upOrMove(last.x, last.y);
     }
     // Pointer moves with no button held.
-    void hover(Point q) { p->up_or_move(q.x, q.y); }
+    void hover(Point q) { p->upOrMove(q.x, q.y); }
 
     // Paints pixels of the committed picture directly (both areas, no undo), as a fixture.
     void put(int x, int y, int colour) {
-        working().set_pixel(x, y, colour);
-        view().set_pixel(x, y, colour);
+        working().setPixel(x, y, colour);
+        view().setPixel(x, y, colour);
     }
     void fillRect(int x, int y, int w, int h, int colour) {
         for (int j = y; j < y + h; ++j)

@@ -36,7 +36,7 @@ int countSet(const Rows& rows) {
 } // namespace
 
 TEST_F(ToolTest, LineClickCommitsOneStamp) {
-    p->select_line();
+    p->selectLine();
     drag({{5, 5}});
     Rows expected = blank(24, 16);
     expected[5][5] = '1';
@@ -45,7 +45,7 @@ TEST_F(ToolTest, LineClickCommitsOneStamp) {
     EXPECT_EQ(1, undoSteps());
 
     // With a round brush the stamp is the brush: a plus sign.
-    p->round_brush(2);
+    p->roundBrush(2);
     drag({{12, 8}});
     expected[7][12] = expected[9][12] = '1';
     expected[8][11] = expected[8][12] = expected[8][13] = '1';
@@ -54,48 +54,48 @@ TEST_F(ToolTest, LineClickCommitsOneStamp) {
 }
 
 TEST_F(ToolTest, RectangleRubberBandLeavesNoTrace) {
-    p->select_rectangle();
-    p->left_down(2, 2);
-    p->left_down(20, 13);
-    p->left_down(4, 12);
+    p->selectRectangle();
+    p->leftDown(2, 2);
+    p->leftDown(20, 13);
+    p->leftDown(4, 12);
     // Only the latest band shows, and nothing is committed yet.
     EXPECT_EQ(rectangleRows(24, 16, {2, 2}, {4, 12}), shown());
     EXPECT_EQ(blank(24, 16), committed());
     EXPECT_EQ(0, undoSteps());
 
-    p->left_down(9, 6);
-    p->up_or_move(9, 6);
+    p->leftDown(9, 6);
+    p->upOrMove(9, 6);
     EXPECT_EQ(rectangleRows(24, 16, {2, 2}, {9, 6}), committed());
     EXPECT_EQ(committed(), shown());
     EXPECT_EQ(1, undoSteps());
-    EXPECT_EQ(kPreviewNone, p->settings().preview_level);
+    EXPECT_EQ(kPreviewNone, p->settings().previewLevel);
 }
 
 TEST_F(ToolTest, RubberBandsUsePreviewLevelTwo) {
     // Range mode with an empty range changes nothing, but the band is drawn as Color.
-    p->set_draw_mode(kModeRange);
-    p->select_line();
-    p->left_down(2, 2);
-    p->left_down(10, 2);
+    p->setDrawMode(kModeRange);
+    p->selectLine();
+    p->leftDown(2, 2);
+    p->leftDown(10, 2);
     EXPECT_EQ(9, countSet(shown()));
-    p->up_or_move(10, 2);
+    p->upOrMove(10, 2);
     EXPECT_EQ(blank(24, 16), committed());
     EXPECT_EQ(committed(), shown());
 
     // A brush larger than max_brush_size both ways is drawn as single points while dragging;
     // the release draws with the real brush.
-    p->set_draw_mode(kModeColor);
-    p->square_brush(12, 12);
-    p->left_down(5, 8);
-    p->left_down(15, 8);
+    p->setDrawMode(kModeColor);
+    p->squareBrush(12, 12);
+    p->leftDown(5, 8);
+    p->leftDown(15, 8);
     EXPECT_EQ(11, countSet(shown()));
-    p->up_or_move(15, 8);
+    p->upOrMove(15, 8);
     EXPECT_EQ(21 * 12, countSet(committed())); // columns -1..20 clipped, rows 2..13
 }
 
 TEST_F(ToolTest, PressesAndMovesWithoutPreviewLeaveWorkingClean) {
     // The brush preview follows the pointer while no button is held, in the view only.
-    p->round_brush(2);
+    p->roundBrush(2);
     hover({6, 6});
     EXPECT_EQ(5, countSet(shown()));
     hover({10, 6});
@@ -110,11 +110,11 @@ TEST_F(ToolTest, FreehandLeavesGapsConnectedDrawDoesNot) {
     struct Case {
         ToolKind kind;
         int pixels;
-    } cases[] = {{ToolKind::Freehand, 2}, {ToolKind::ConnectedDraw, 11}};
+    } cases[] = {{ToolKind::kFreehand, 2}, {ToolKind::kConnectedDraw, 11}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(Painter::tool_name(c.kind));
+        SCOPED_TRACE(Painter::toolName(c.kind));
         reset();
-        p->select_tool(c.kind);
+        p->selectTool(c.kind);
         drag({{2, 2}, {12, 2}});
         EXPECT_EQ(c.pixels, countSet(committed()));
         EXPECT_EQ(committed(), shown());
@@ -123,23 +123,23 @@ TEST_F(ToolTest, FreehandLeavesGapsConnectedDrawDoesNot) {
 }
 
 TEST_F(ToolTest, RightButtonStrokePaintsBackgroundPreviewUsesForeground) {
-    p->set_fg(1);
-    p->set_bg(5);
+    p->setFg(1);
+    p->setBg(5);
     drag({{3, 3}, {4, 3}}, true);
-    EXPECT_EQ(5, working().get_pixel(3, 3));
-    EXPECT_EQ(5, working().get_pixel(4, 3));
+    EXPECT_EQ(5, working().getPixel(3, 3));
+    EXPECT_EQ(5, working().getPixel(4, 3));
     EXPECT_EQ(1, p->settings().primary);
 
     hover({10, 10});
-    EXPECT_EQ(1, view().get_pixel(10, 10));
-    EXPECT_EQ(0, working().get_pixel(10, 10));
+    EXPECT_EQ(1, view().getPixel(10, 10));
+    EXPECT_EQ(0, working().getPixel(10, 10));
     EXPECT_EQ(1, undoSteps());
 }
 
 TEST_F(ToolTest, CircleCentredOnPressWithRadiiToPointer) {
     width_ = height_ = 80;
     reset();
-    p->select_circle();
+    p->selectCircle();
     drag({{50, 50}, {40, 70}});
     const Rows rows = committed();
     int left = 80, right = -1, top = 80, bottom = -1;
@@ -156,14 +156,14 @@ TEST_F(ToolTest, CircleCentredOnPressWithRadiiToPointer) {
     EXPECT_EQ(30, top);
     EXPECT_EQ(70, bottom);
     for (Point q : {Point{40, 50}, Point{60, 50}, Point{50, 30}, Point{50, 70}})
-        EXPECT_EQ(1, working().get_pixel(q)) << q;
-    EXPECT_EQ(0, working().get_pixel(50, 50));
+        EXPECT_EQ(1, working().getPixel(q)) << q;
+    EXPECT_EQ(0, working().getPixel(50, 50));
     EXPECT_EQ(1, undoSteps());
 }
 
 TEST_F(ToolTest, FloodFillPressWithDragFillsOnce) {
     fillRect(0, 0, 12, 16, 3);
-    p->select_flood_fill();
+    p->selectFloodFill();
     drag({{2, 2}, {15, 5}, {18, 9}});
     for (int y = 0; y < 16; ++y) {
         EXPECT_EQ(std::string(12, '1') + std::string(12, '.'), committed()[y]);
@@ -175,40 +175,40 @@ TEST_F(ToolTest, FloodFillPressWithDragFillsOnce) {
 }
 
 TEST_F(ToolTest, FilledAreaFillsTheTracedPolygon) {
-    p->select_filled_area();
-    p->left_down(2, 2);
-    p->left_down(14, 2);
-    p->left_down(14, 12);
+    p->selectFilledArea();
+    p->leftDown(2, 2);
+    p->leftDown(14, 2);
+    p->leftDown(14, 12);
     // The outline shows in the view only.
     EXPECT_NE(blank(24, 16), shown());
     EXPECT_EQ(blank(24, 16), committed());
 
-    p->up_or_move(14, 12);
+    p->upOrMove(14, 12);
     EXPECT_EQ(committed(), shown());
     EXPECT_EQ(1, undoSteps());
-    EXPECT_EQ(1, working().get_pixel(12, 4)); // inside the triangle
-    EXPECT_EQ(0, working().get_pixel(4, 10)); // outside it
-    EXPECT_EQ(0, working().get_pixel(20, 4));
+    EXPECT_EQ(1, working().getPixel(12, 4)); // inside the triangle
+    EXPECT_EQ(0, working().getPixel(4, 10)); // outside it
+    EXPECT_EQ(0, working().getPixel(20, 4));
 }
 
 TEST_F(ToolTest, CurveIsDraggedBentAndClicked) {
-    p->select_curve();
+    p->selectCurve();
     auto* curve = static_cast<CurveTool*>(p->tool());
-    p->left_down(2, 10);
-    p->left_down(20, 10);
+    p->leftDown(2, 10);
+    p->leftDown(20, 10);
     EXPECT_EQ(CurveTool::kChord, curve->state());
-    p->up_or_move(20, 10);
+    p->upOrMove(20, 10);
     EXPECT_EQ(CurveTool::kBending, curve->state());
     hover({11, 2});
     EXPECT_EQ(blank(24, 16), committed());
     EXPECT_NE(committed(), shown());
 
-    p->left_down(11, 2);
-    p->up_or_move(11, 2);
+    p->leftDown(11, 2);
+    p->upOrMove(11, 2);
     EXPECT_EQ(CurveTool::kIdle, curve->state());
     EXPECT_EQ(committed(), shown());
     EXPECT_EQ(1, undoSteps());
-    EXPECT_EQ(1, working().get_pixel(2, 10));
+    EXPECT_EQ(1, working().getPixel(2, 10));
     // The curve bends up to the pointer's row.
     const Rows rows = committed();
     EXPECT_NE(std::string::npos, rows[2].find('1'));
@@ -217,34 +217,34 @@ TEST_F(ToolTest, CurveIsDraggedBentAndClicked) {
 
 TEST_F(ToolTest, PickColorRightButtonSetsBackgroundThenFreehandTakesOver) {
     put(3, 3, 7);
-    p->select_pick_color();
-    EXPECT_EQ(0, p->right_down(3, 3));
+    p->selectPickColor();
+    EXPECT_EQ(0, p->rightDown(3, 3));
     EXPECT_EQ(7, p->bg());
     EXPECT_EQ(1, p->fg());
     // The release already reaches the freehand tool.
-    EXPECT_EQ(1, p->up_or_move(3, 3));
-    EXPECT_STREQ("Nonconnected Draw", p->tool_name());
+    EXPECT_EQ(1, p->upOrMove(3, 3));
+    EXPECT_STREQ("Nonconnected Draw", p->toolName());
     EXPECT_EQ(0, undoSteps());
 }
 
 TEST_F(ToolTest, PickColorThenHeldButtonDrawsWithFreehand) {
     put(3, 3, 7);
-    p->select_pick_color();
-    EXPECT_EQ(0, p->left_down(3, 3));
+    p->selectPickColor();
+    EXPECT_EQ(0, p->leftDown(3, 3));
     EXPECT_EQ(7, p->fg());
-    EXPECT_EQ(1, p->left_down(6, 6));
-    p->up_or_move(6, 6);
-    EXPECT_EQ(7, working().get_pixel(6, 6));
+    EXPECT_EQ(1, p->leftDown(6, 6));
+    p->upOrMove(6, 6);
+    EXPECT_EQ(7, working().getPixel(6, 6));
     EXPECT_EQ(1, undoSteps());
 }
 
 TEST_F(ToolTest, PickColorBesideThePictureWaitsForAnotherPress) {
-    p->select_pick_color();
-    p->left_down(30, 3);
-    p->up_or_move(30, 3);
+    p->selectPickColor();
+    p->leftDown(30, 3);
+    p->upOrMove(30, 3);
     EXPECT_EQ(1, p->fg());
     EXPECT_FALSE(p->tool()->finished());
-    EXPECT_STREQ("Pick color", p->tool_name());
+    EXPECT_STREQ("Pick color", p->toolName());
 }
 
 class GrabTest : public PainterFixture {
@@ -256,59 +256,59 @@ TEST_F(GrabTest, RectangleGrabTakesBothCorners) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) put(x, y, 1 + (x + y) % 30);
     const Rows before = committed();
-    p->select_brush_rectangle();
+    p->selectBrushRectangle();
     drag({{10, 10}, {7, 15}, {5, 20}});
     const Brush* brush = p->settings().brush();
     ASSERT_NE(nullptr, brush);
     EXPECT_EQ(6, brush->width());
     EXPECT_EQ(11, brush->height());
-    EXPECT_EQ(3, brush->handle_x());
-    EXPECT_EQ(5, brush->handle_y());
-    EXPECT_EQ(working().get_pixel(5, 10), brush->image()->get_pixel(0, 0));
-    EXPECT_EQ(working().get_pixel(10, 20), brush->image()->get_pixel(5, 10));
+    EXPECT_EQ(3, brush->handleX());
+    EXPECT_EQ(5, brush->handleY());
+    EXPECT_EQ(working().getPixel(5, 10), brush->image()->getPixel(0, 0));
+    EXPECT_EQ(working().getPixel(10, 20), brush->image()->getPixel(5, 10));
     EXPECT_EQ(before, committed());
     EXPECT_EQ(0, undoSteps());
     EXPECT_TRUE(p->tool()->finished());
     p->cancel();
     EXPECT_EQ(committed(), shown());
     // The next event goes to freehand drawing.
-    EXPECT_EQ(1, p->up_or_move(1, 1));
+    EXPECT_EQ(1, p->upOrMove(1, 1));
 }
 
 TEST_F(GrabTest, RightButtonGrabCutsInBackgroundAsOneUndoStep) {
     fillRect(4, 4, 6, 5, 9);
-    p->select_brush_rectangle();
+    p->selectBrushRectangle();
     drag({{3, 3}, {12, 12}}, true);
     const Brush* brush = p->settings().brush();
     ASSERT_NE(nullptr, brush);
     EXPECT_EQ(10, brush->width());
-    EXPECT_EQ(9, brush->image()->get_pixel(1, 1));
+    EXPECT_EQ(9, brush->image()->getPixel(1, 1));
     EXPECT_EQ(blank(24, 24), committed());
     EXPECT_EQ(1, undoSteps());
     p->cancel();
     EXPECT_EQ(committed(), shown());
 
     p->undo();
-    EXPECT_EQ(9, working().get_pixel(4, 4));
-    EXPECT_EQ(9, working().get_pixel(9, 8));
+    EXPECT_EQ(9, working().getPixel(4, 4));
+    EXPECT_EQ(9, working().getPixel(9, 8));
 }
 
 TEST_F(GrabTest, AreaGrabTakesWhatTheOutlineEncloses) {
     fillRect(4, 4, 4, 4, 6);
     put(20, 20, 6); // outside the outline
-    p->select_brush_area();
+    p->selectBrushArea();
     drag({{2, 2}, {10, 2}, {10, 10}, {2, 10}}, true);
     const Brush* brush = p->settings().brush();
     ASSERT_NE(nullptr, brush);
     EXPECT_EQ(9, brush->width());
     EXPECT_EQ(9, brush->height());
-    EXPECT_EQ(4, brush->handle_x());
-    EXPECT_EQ(6, brush->image()->get_pixel(2, 2));
-    EXPECT_EQ(1, brush->mask()->get_pixel(2, 2));
-    EXPECT_EQ(0, brush->mask()->get_pixel(0, 0));
+    EXPECT_EQ(4, brush->handleX());
+    EXPECT_EQ(6, brush->image()->getPixel(2, 2));
+    EXPECT_EQ(1, brush->mask()->getPixel(2, 2));
+    EXPECT_EQ(0, brush->mask()->getPixel(0, 0));
     // The right button cut the enclosed pixels only.
-    EXPECT_EQ(0, working().get_pixel(5, 5));
-    EXPECT_EQ(6, working().get_pixel(20, 20));
+    EXPECT_EQ(0, working().getPixel(5, 5));
+    EXPECT_EQ(6, working().getPixel(20, 20));
     EXPECT_EQ(1, undoSteps());
     EXPECT_EQ(committed(), shown());
     EXPECT_TRUE(p->tool()->finished());
@@ -322,36 +322,36 @@ TEST_F(ToolTest, SwitchingToolsCancelsTheGesture) {
         std::function<void(Painter&)> gesture;
     };
     auto dragging = [](Painter& pt) {
-        pt.left_down(3, 3);
-        pt.left_down(12, 9);
+        pt.leftDown(3, 3);
+        pt.leftDown(12, 9);
     };
     const Case cases[] = {
-        {ToolKind::Freehand, dragging},
-        {ToolKind::ConnectedDraw, dragging},
-        {ToolKind::Line, dragging},
-        {ToolKind::Rectangle, dragging},
-        {ToolKind::Circle, dragging},
-        {ToolKind::FilledRectangle, dragging},
-        {ToolKind::FilledCircle, dragging},
-        {ToolKind::FilledArea, dragging},
-        {ToolKind::BrushRectangle, dragging},
-        {ToolKind::BrushArea, dragging},
-        {ToolKind::Curve, dragging},
-        {ToolKind::Curve,
+        {ToolKind::kFreehand, dragging},
+        {ToolKind::kConnectedDraw, dragging},
+        {ToolKind::kLine, dragging},
+        {ToolKind::kRectangle, dragging},
+        {ToolKind::kCircle, dragging},
+        {ToolKind::kFilledRectangle, dragging},
+        {ToolKind::kFilledCircle, dragging},
+        {ToolKind::kFilledArea, dragging},
+        {ToolKind::kBrushRectangle, dragging},
+        {ToolKind::kBrushArea, dragging},
+        {ToolKind::kCurve, dragging},
+        {ToolKind::kCurve,
          [](Painter& pt) {
-             pt.left_down(3, 3);
-             pt.left_down(20, 3);
-             pt.up_or_move(20, 3);
-             pt.up_or_move(10, 12);
+             pt.leftDown(3, 3);
+             pt.leftDown(20, 3);
+             pt.upOrMove(20, 3);
+             pt.upOrMove(10, 12);
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Painter::tool_name(c.kind));
+        SCOPED_TRACE(Painter::toolName(c.kind));
         reset();
-        p->select_tool(c.kind);
+        p->selectTool(c.kind);
         c.gesture(*p);
         EXPECT_NE(committed(), shown());
-        p->select_tool(ToolKind::Line);
+        p->selectTool(ToolKind::kLine);
         EXPECT_EQ(blank(24, 16), committed());
         EXPECT_EQ(committed(), shown());
         EXPECT_EQ(0, undoSteps());
@@ -367,29 +367,29 @@ TEST_F(ToolTest, EveryGestureIsOneUndoStep) {
         int steps;
         bool changes;
     } cases[] = {
-        {ToolKind::Freehand, 1, true},
-        {ToolKind::ConnectedDraw, 1, true},
-        {ToolKind::Line, 1, true},
-        {ToolKind::Rectangle, 1, true},
-        {ToolKind::Circle, 1, true},
-        {ToolKind::FilledRectangle, 1, true},
-        {ToolKind::FilledCircle, 1, true},
-        {ToolKind::FilledArea, 1, true},
-        {ToolKind::FloodFill, 1, true},
-        {ToolKind::PickColor, 1, false},
-        {ToolKind::BrushRectangle, 0, false},
-        {ToolKind::BrushArea, 0, false},
+        {ToolKind::kFreehand, 1, true},
+        {ToolKind::kConnectedDraw, 1, true},
+        {ToolKind::kLine, 1, true},
+        {ToolKind::kRectangle, 1, true},
+        {ToolKind::kCircle, 1, true},
+        {ToolKind::kFilledRectangle, 1, true},
+        {ToolKind::kFilledCircle, 1, true},
+        {ToolKind::kFilledArea, 1, true},
+        {ToolKind::kFloodFill, 1, true},
+        {ToolKind::kPickColor, 1, false},
+        {ToolKind::kBrushRectangle, 0, false},
+        {ToolKind::kBrushArea, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Painter::tool_name(c.kind));
+        SCOPED_TRACE(Painter::toolName(c.kind));
         reset();
-        p->select_tool(c.kind);
+        p->selectTool(c.kind);
         drag({{3, 3}, {8, 4}, {12, 9}, {5, 11}, {4, 12}});
         p->cancel();
         EXPECT_EQ(c.steps, undoSteps());
         EXPECT_EQ(c.changes, committed() != blank(24, 16));
         EXPECT_EQ(committed(), shown());
-        EXPECT_EQ(kPreviewNone, p->settings().preview_level);
+        EXPECT_EQ(kPreviewNone, p->settings().previewLevel);
         EXPECT_EQ(1, p->settings().primary);
     }
 }

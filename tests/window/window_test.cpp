@@ -326,7 +326,7 @@ TEST_F(WindowTest, AWindowThatCannotOpenThrowsFatalError) {
         EXPECT_STREQ(e.text(), "Can't open window\n");
         EXPECT_EQ(e.exitStatus(), 1);
     }
-    EXPECT_TRUE(screen->windows().is_empty());
+    EXPECT_TRUE(screen->windows().isEmpty());
     EXPECT_EQ(screen->screenRec()->windows, nullptr);
 }
 

@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     const char* output = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--unicode") == 0) {
-            options.mapping = BdfMapping::Unicode;
+            options.mapping = BdfMapping::kUnicode;
         } else if (std::strcmp(argv[i], "--raw") == 0) {
-            options.mapping = BdfMapping::Raw;
+            options.mapping = BdfMapping::kRaw;
         } else if (std::strcmp(argv[i], "--ink") == 0 && i + 1 < argc) {
             char* end = nullptr;
             long ink = std::strtol(argv[++i], &end, 10);

@@ -163,11 +163,11 @@ bool convertBdf(const std::string& text, const BdfOptions& options, BdfConversio
     int height = ascent + descent;
 
     BdfMapping mapping = options.mapping;
-    if (mapping == BdfMapping::Auto) {
+    if (mapping == BdfMapping::kAuto) {
         std::string reg = registry;
         std::transform(reg.begin(), reg.end(), reg.begin(), ::toupper);
         bool latin1 = reg == "ISO8859" && (encodingName.empty() || encodingName == "1");
-        mapping = reg == "ISO10646" || latin1 ? BdfMapping::Unicode : BdfMapping::Raw;
+        mapping = reg == "ISO10646" || latin1 ? BdfMapping::kUnicode : BdfMapping::kRaw;
     }
 
     std::vector<GlyphBitmap> cells(fontfile::kGlyphCount);
@@ -176,7 +176,7 @@ bool convertBdf(const std::string& text, const BdfOptions& options, BdfConversio
     for (const BdfGlyph& g : glyphs) {
         int code = -1;
         if (g.encoding >= 0) {
-            code = mapping == BdfMapping::Unicode
+            code = mapping == BdfMapping::kUnicode
                        ? platform::unicodeToCp850(static_cast<uint32_t>(g.encoding))
                        : (g.encoding < fontfile::kGlyphCount ? g.encoding : -1);
         }

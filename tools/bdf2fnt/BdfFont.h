@@ -6,13 +6,13 @@
 
 // How BDF encodings become code page 850 codes.
 enum class BdfMapping {
-    Auto,    // from CHARSET_REGISTRY: ISO10646 and ISO8859(-1) as Unicode, else Raw
-    Unicode, // encodings are Unicode code points, converted to code page 850
-    Raw,     // encodings 0..255 are taken as they are
+    kAuto,    // from CHARSET_REGISTRY: ISO10646 and ISO8859(-1) as Unicode, else Raw
+    kUnicode, // encodings are Unicode code points, converted to code page 850
+    kRaw,     // encodings 0..255 are taken as they are
 };
 
 struct BdfOptions {
-    BdfMapping mapping = BdfMapping::Auto;
+    BdfMapping mapping = BdfMapping::kAuto;
     int ink = 1; // the pixel value of set bits
 };
 
