@@ -56,8 +56,8 @@ constexpr int kPenColour[21] = {0, 1, 2, 3, 4, 4, 4, 2, 5, 5, 1, 1, 2, 0, 3, 1, 
 // The error requester's first line, replaced for every error.
 std::string errorText;
 const char* errorLines[] = {nullptr, "The program may now be unstable", nullptr};
-const char* const okLabels[] = {"Ok", nullptr};
-const char* const infoLines[] = {"You do not have VESA 2 with linear framebuffer",
+const char* const kOkLabels[] = {"Ok", nullptr};
+const char* const kInfoLines[] = {"You do not have VESA 2 with linear framebuffer",
                                  "This program is optimized for linear framebuffer",
                                  "so it may run very slowly without it.", nullptr};
 
@@ -98,7 +98,7 @@ void showError(const char* text) {
     }
     if (!errorRequester)
         errorRequester =
-            new Requester(guiScreen, 320, "TESSIL ERROR MESSAGE", errorLines, okLabels);
+            new Requester(guiScreen, 320, "TESSIL ERROR MESSAGE", errorLines, kOkLabels);
     else
         errorRequester->setLines(errorLines);
     errorRequester->show();
@@ -107,7 +107,7 @@ void showError(const char* text) {
 void showInfo() {
     if (!guiScreen) return;
     if (!infoRequester)
-        infoRequester = new Requester(guiScreen, 360, "TESSIL INFO MESSAGE", infoLines, okLabels);
+        infoRequester = new Requester(guiScreen, 360, "TESSIL INFO MESSAGE", kInfoLines, kOkLabels);
     infoRequester->show();
 }
 
