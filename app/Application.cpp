@@ -5,6 +5,7 @@
 #include "app/BufferWindow.h"
 #include "app/BrushTransformWindow.h"
 #include "app/BuiltinBrushWindow.h"
+#include "app/ColorCycling.h"
 #include "app/CoreCommands.h"
 #include "app/DrawModeWindow.h"
 #include "app/ExitHandler.h"
@@ -31,6 +32,7 @@
 #include "gui/requester/Requester.h"
 #include "palette/Palette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +69,8 @@ void closeScreenOnExit() {
 
 } // namespace
 
-void chooseGuiPens(const Palette* palette, int indices[6]) {
+void chooseGuiPens(const Palette* palette, int indices[6], const bool* avoid) {
+    if (avoid && std::all_of(avoid, avoid + 256, [](bool a) { return a; })) avoid = nullptr;
     for (int t = 0; t < 6; ++t) {
         if (!palette) {
             indices[t] = 250 + t;
@@ -75,6 +78,7 @@ void chooseGuiPens(const Palette* palette, int indices[6]) {
         }
         int best = 2000000, bestIndex = 0;
         for (int i = 0; i < 256; ++i) {
+            if (avoid && avoid[i]) continue;
             Color c = palette->colorAt(i);
             int dr = (c.red() >> 8) - kGuiTargetColours[t][0];
             int dg = (c.green() >> 8) - kGuiTargetColours[t][1];
@@ -145,6 +149,10 @@ void Application::open(int argc, char** argv) {
     screen_->setCloseHandler(closeButtonRequest);
     closeScreenAtExit = closeScreenOnExit;
     for (int i = 0; i < 256; ++i) screen_->setPaletteEntry(i, 0, 0, 0);
+    cycling_ = std::make_unique<ColorCycling>(screen_.get());
+    // While cycling, the GUI pens keep off the moving entries, so the windows stay readable.
+    cycling_->setMovingListener([this] { rematchPens(); });
+    screen_->setPulse([this](int64_t now) { return cycling_->pulse(now); });
 
     panels_ = std::make_unique<PanelStack>(screen_.get());
     ::panelStack = panels_.get();
@@ -273,6 +281,8 @@ void Application::close() {
 
 void Application::closeScreen() {
     closeScreenAtExit = nullptr;
+    if (screen_) screen_->setPulse(nullptr);
+    cycling_.reset();
     screen_.reset();
     guiScreen = nullptr;
 }
@@ -284,6 +294,13 @@ void Application::setPaletteEntries(const Palette& palette, int first, int count
         Color c = palette.colorAt(i);
         screen_->setPaletteEntry(i, c.red() >> 8, c.green() >> 8, c.blue() >> 8);
     }
+    // Entries that cycle show their place in the cycle, not the stored colour.
+    if (cycling_) cycling_->show();
+}
+
+void Application::toggleCycling() {
+    if (cycling_) cycling_->toggle();
+    if (rangeEditor_) rangeEditor_->refreshCycling();
 }
 
 void Application::rematchPens() {
@@ -300,8 +317,11 @@ void Application::updatePaletteWindows() {
 bool Application::matchPens() {
     palette_ = painter ? painter->palette() : nullptr;
     if (palette_) setPaletteEntries(*palette_, 0, 256);
+    // The pens are matched against the stored palette; cycling entries are avoided.
+    bool moving[256];
+    const bool cyclingNow = cycling_ && cycling_->movingEntries(moving);
     int chosen[6];
-    chooseGuiPens(palette_, chosen);
+    chooseGuiPens(palette_, chosen, cyclingNow ? moving : nullptr);
     if (!palette_) {
         auto set = [this](int index, int colour) {
             const int* rgb = kGuiTargetColours[colour];

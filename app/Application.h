@@ -9,6 +9,7 @@ class AnimationWindow;
 class BufferWindow;
 class BrushTransformWindow;
 class BuiltinBrushWindow;
+class ColorCycling;
 class DrawModeWindow;
 class MainMenu;
 class Palette;
@@ -58,6 +59,10 @@ public:
     // the whole screen when one of them moved to another entry.
     void rematchPens();
 
+    // Colour cycling on the screen (Tab, the range editor's button); null before open().
+    ColorCycling* cycling() const { return cycling_.get(); }
+    void toggleCycling();
+
     Screen* screen() const { return screen_.get(); }
     PictureView* pictureView() const { return view_.get(); }
     PanelStack* panelStack() const { return panels_.get(); }
@@ -79,6 +84,7 @@ private:
     const Palette* palette_ = nullptr;
     Font font_;
     std::unique_ptr<Screen> screen_;
+    std::unique_ptr<ColorCycling> cycling_;
     std::unique_ptr<PanelStack> panels_;
     std::unique_ptr<Toolbox> toolbox_;
     std::unique_ptr<PictureView> view_;
@@ -103,8 +109,9 @@ extern int guiPenIndices[6];
 extern const int kGuiTargetColours[6][3];
 
 // Picks the entry nearest to each target colour (the lowest index among
-// equals); without a palette the fixed entries 250..255.
-void chooseGuiPens(const Palette* palette, int indices[6]);
+// equals); without a palette the fixed entries 250..255. Entries marked in
+// avoid (when given) are passed over unless every entry is marked.
+void chooseGuiPens(const Palette* palette, int indices[6], const bool* avoid = nullptr);
 
 // Shows text in the error requester ("TESSIL ERROR MESSAGE"), made on first use.
 void showError(const char* text);

@@ -309,6 +309,10 @@ void functionKey(uint8_t scanCode) {
         if (application) application->refreshPaletteFully();
         return;
     }
+    if (scanCode == 0x0F) { // Tab
+        if (application) application->toggleCycling();
+        return;
+    }
     for (const ModeKey& k : kModes) {
         if (k.code != scanCode) continue;
         painter->setDrawMode(k.mode);
@@ -332,7 +336,7 @@ const std::vector<std::string>& shortcutKeyNames() {
         // desktopKey
         "ctrl+z", "ctrl+Z", "ctrl+y", "ctrl+o", "ctrl+s", "ctrl+q",
         // functionKey
-        "F1", "F2", "F3", "F4", "F5", "F7", "F8", "F9", "F10",
+        "F1", "F2", "F3", "F4", "F5", "F7", "F8", "F9", "F10", "TAB",
         // extended keys
         "Up", "Left", "Right", "Down"};
     return names;

@@ -56,6 +56,7 @@ const char kHelpText[] =
     "alt+8  - Previous foreground colour\r\n"
     "alt+9  - Next foreground colour\r\n"
     "    p  - Show palette window\r\n"
+    "  TAB  - Start or stop colour cycling\r\n"
     "\r\n"
     "View:\r\n"
     "    +  - Zoom in\r\n"

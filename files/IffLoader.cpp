@@ -4,6 +4,7 @@
 #include "files/ColorBytes.h"
 #include "files/IlbmReader.h"
 #include "palette/Palette.h"
+#include "palette/RangeSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 DrawArea* IffLoader::loadPicture() {
     clearFailure();
+    cycles_.clear();
     usePreferredPixelLimit();
     try {
         IlbmImage image;
@@ -38,6 +40,7 @@ DrawArea* IffLoader::loadPicture() {
                                                      image.height)
                         : std::make_unique<DrawArea>(image.pixels, image.width, image.height);
         area->set_palette(&palette);
+        cycles_ = std::move(image.cycles);
         return area.release();
     } catch (const std::bad_alloc&) {
         setFailure("out of memory");
@@ -48,4 +51,18 @@ DrawArea* IffLoader::loadPicture() {
 bool IffLoader::identify(FILE* file) {
     char id[4];
     return std::fread(id, 1, 4, file) == 4 && std::memcmp(id, "FORM", 4) == 0;
+}
+
+void IffLoader::loadRanges(RangeSet& ranges) const {
+    const int n = std::min<int>(static_cast<int>(cycles_.size()), RangeSet::kRanges);
+    for (int i = 0; i < n; ++i) {
+        const IlbmCycle& cycle = cycles_[i];
+        ColorRange& range = ranges.range(i);
+        range.clear();
+        range.set_run(0, cycle.low, cycle.high);
+        range.setRate(cycle.rate);
+        range.setDirection(!cycle.active   ? CycleDirection::kOff
+                           : cycle.reverse ? CycleDirection::kBackward
+                                           : CycleDirection::kForward);
+    }
 }

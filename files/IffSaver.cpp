@@ -3,6 +3,7 @@
 #include "base/DrawArea.h"
 #include "files/ColorBytes.h"
 #include "files/IlbmWriter.h"
+#include "palette/RangeSet.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,6 +41,16 @@ bool IffSaver::savePicture(const DrawArea& area) {
         image.colorMap = colorMap;
         image.grabX = 0;
         image.grabY = 0;
+        // Ranges with a rate travel as CRNG chunks; only an unbroken run of colours fits one.
+        for (int i = 0; ranges() && i < RangeSet::kRanges; ++i) {
+            const ColorRange& range = ranges()->range(i);
+            IlbmCycle cycle;
+            if (range.rate() <= 0 || !range.contiguousRun(cycle.low, cycle.high)) continue;
+            cycle.rate = range.rate();
+            cycle.active = range.direction() != CycleDirection::kOff;
+            cycle.reverse = range.direction() == CycleDirection::kBackward;
+            image.cycles.push_back(cycle);
+        }
         std::string why;
         if (writeIlbm(name(), image, &why) == 1) return true;
         setFailure(why);

@@ -2,6 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+// A colour cycle as a CRNG chunk carries it: colour registers low..high move at rate
+// (16384 = 60 steps a second) while active, towards lower registers when reverse.
+struct IlbmCycle {
+    int rate = 0;
+    bool active = false;
+    bool reverse = false;
+    int low = 0;
+    int high = 0;
+
+    bool operator==(const IlbmCycle&) const = default;
+};
 
 // A picture as exchanged with the IFF-ILBM reader and writer.
 struct IlbmImage {
@@ -16,6 +29,9 @@ struct IlbmImage {
     const uint8_t* colorMap = nullptr;
     int grabX = 0; // only the low 16 bits are used
     int grabY = 0;
+    // Colour cycles in file order: read from CRNG and CCRT chunks, written as CRNG chunks after
+    // the CMAP (none: the file has no cycling chunk).
+    std::vector<IlbmCycle> cycles;
 
     // After a read, the memory behind pixels and colorMap, owned by the record.
     std::unique_ptr<uint8_t[]> pixelStore;

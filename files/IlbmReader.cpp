@@ -176,6 +176,10 @@ public:
                 image_.grabY = y;
             } else if (std::memcmp(id, "BODY", 4) == 0) {
                 if (!readBody(n, left)) return false;
+            } else if (std::memcmp(id, "CRNG", 4) == 0) {
+                readCrng(n, left);
+            } else if (std::memcmp(id, "CCRT", 4) == 0) {
+                readCcrt(n, left);
             }
             // Every chunk is followed by a pad byte when it ends at an odd offset.
             pos = p + n + ((p + n) & 1);
@@ -208,6 +212,43 @@ private:
         image_.colorMapStore = std::move(map);
         image_.colorCount = static_cast<int>(count);
         return true;
+    }
+
+    // Colour cycles are extras: a short or truncated cycling chunk is skipped, not an error.
+    void readCrng(uint32_t n, int64_t left) {
+        uint8_t d[8];
+        if (n < sizeof d || left < int64_t(sizeof d) ||
+            std::fread(d, 1, sizeof d, file_) != sizeof d)
+            return;
+        // pad (16 bits), rate, flags (bit 0 active, bit 1 reverse), low, high
+        const int flags = loadBe16(d + 4);
+        addCycle(loadBe16(d + 2), flags & 1, flags & 2, d[6], d[7]);
+    }
+
+    void readCcrt(uint32_t n, int64_t left) {
+        uint8_t d[14];
+        if (n < sizeof d || left < int64_t(sizeof d) ||
+            std::fread(d, 1, sizeof d, file_) != sizeof d)
+            return;
+        // direction (16 bits: 0 still, 1 forward, -1 backward), start, end, seconds and
+        // microseconds between steps (32 bits each), pad
+        const auto direction = static_cast<int16_t>(loadBe16(d));
+        const uint64_t delayUs = uint64_t(loadBe32(d + 4)) * 1000000 + loadBe32(d + 8);
+        // 16384 units of rate are 60 steps a second.
+        const uint64_t rate =
+            delayUs == 0 ? 16384 : (16384ull * 1000000 / 60 + delayUs / 2) / delayUs;
+        addCycle(static_cast<int>(std::clamp<uint64_t>(rate, 1, 16384)), direction != 0,
+                 direction < 0, d[2], d[3]);
+    }
+
+    void addCycle(int rate, bool active, bool reverse, int low, int high) {
+        IlbmCycle cycle;
+        cycle.rate = rate;
+        cycle.active = active;
+        cycle.reverse = reverse;
+        cycle.low = std::min(low, high);
+        cycle.high = std::max(low, high);
+        image_.cycles.push_back(cycle);
     }
 
     bool readBody(uint32_t n, int64_t left) {

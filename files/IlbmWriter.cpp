@@ -38,7 +38,9 @@ int writeIlbm(const char* name, const IlbmImage& image, std::string* reason) {
     const uint64_t bodyLength = uint64_t(h) * rowBytes * planes;
     const uint64_t cmapLength = 3 * uint64_t(k);
     const uint64_t cmapPad = cmapLength & 1; // keeps the following chunks at even offsets
-    const uint64_t formSize = bodyLength + cmapLength + cmapPad + 72;
+    // Each colour cycle is a CRNG chunk of 8 bytes after the CMAP.
+    const uint64_t crngLength = 16 * uint64_t(image.cycles.size());
+    const uint64_t formSize = bodyLength + cmapLength + cmapPad + crngLength + 72;
     if (formSize > 0xFFFFFFFFu) return fail("picture too large for IFF-ILBM");
 
     const size_t rowBlock = size_t(planes) * rowBytes;
@@ -70,11 +72,21 @@ int writeIlbm(const char* name, const IlbmImage& image, std::string* reason) {
     bool ok = put(f, "FORM", 4) && writeBe32(f, static_cast<uint32_t>(formSize)) &&
               put(f, "ILBM", 4) && writeChunkHeader(f, "BMHD", 20) && put(f, bmhd, 20) &&
               writeChunkHeader(f, "CMAP", static_cast<uint32_t>(cmapLength)) &&
-              put(f, image.colorMap, cmapLength) && put(f, &zero, cmapPad) &&
-              writeChunkHeader(f, "CAMG", 4) && put(f, camg, 4) && writeChunkHeader(f, "GRAB", 4) &&
-              writeBe16(f, static_cast<uint16_t>(image.grabX)) &&
-              writeBe16(f, static_cast<uint16_t>(image.grabY)) &&
-              writeChunkHeader(f, "BODY", static_cast<uint32_t>(bodyLength));
+              put(f, image.colorMap, cmapLength) && put(f, &zero, cmapPad);
+    for (const IlbmCycle& cycle : image.cycles) {
+        uint8_t crng[8];
+        storeBe16(crng, 0); // pad
+        storeBe16(crng + 2, static_cast<uint16_t>(cycle.rate));
+        storeBe16(crng + 4,
+                  static_cast<uint16_t>((cycle.active ? 1 : 0) | (cycle.reverse ? 2 : 0)));
+        crng[6] = static_cast<uint8_t>(cycle.low);
+        crng[7] = static_cast<uint8_t>(cycle.high);
+        ok = ok && writeChunkHeader(f, "CRNG", 8) && put(f, crng, 8);
+    }
+    ok = ok && writeChunkHeader(f, "CAMG", 4) && put(f, camg, 4) &&
+         writeChunkHeader(f, "GRAB", 4) && writeBe16(f, static_cast<uint16_t>(image.grabX)) &&
+         writeBe16(f, static_cast<uint16_t>(image.grabY)) &&
+         writeChunkHeader(f, "BODY", static_cast<uint32_t>(bodyLength));
 
     for (int y = 0; ok && y < h; y += rowsPerBlock) {
         const int rows = std::min(rowsPerBlock, h - y);

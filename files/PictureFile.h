@@ -5,6 +5,7 @@
 
 class DrawArea;
 class Palette;
+class RangeSet;
 
 // A picture file: carries the name of the file that its operations read or write.
 class PictureFile {
@@ -44,6 +45,15 @@ public:
     virtual bool savePicture(const DrawArea& area) = 0;
     // Writes only area's palette; false for formats without a palette file.
     virtual bool savePalette(const DrawArea& area);
+    // Colour ranges to write with the next pictures, for formats that carry them (null:
+    // none). The saver only looks at them; they must outlive the saves.
+    void setRanges(const RangeSet* ranges) { ranges_ = ranges; }
+
+protected:
+    const RangeSet* ranges() const { return ranges_; }
+
+private:
+    const RangeSet* ranges_ = nullptr;
 };
 
 // Reads a picture, or only its palette, from the file of its name.
@@ -58,4 +68,7 @@ public:
     // Whether file, open and positioned at its start, is in this loader's format.
     // Reads from file and leaves the position where it stopped.
     virtual bool identify(FILE* file);
+    // The colour ranges of the picture loaded last into ranges, for formats that carry
+    // them; nothing for the others or when the file had none.
+    virtual void loadRanges(RangeSet& ranges) const { (void)ranges; }
 };

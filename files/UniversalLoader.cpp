@@ -26,10 +26,16 @@ PictureLoader* UniversalLoader::choose() {
 }
 
 DrawArea* UniversalLoader::loadPicture() {
+    used_ = nullptr;
     PictureLoader* loader = choose();
     if (!loader) return nullptr;
     loader->setName(name());
     DrawArea* area = loader->loadPicture();
     setFailure(loader->failure());
+    if (area) used_ = loader;
     return area;
+}
+
+void UniversalLoader::loadRanges(RangeSet& ranges) const {
+    if (used_) used_->loadRanges(ranges);
 }

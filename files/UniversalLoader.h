@@ -8,6 +8,8 @@
 class UniversalLoader : public PictureLoader {
 public:
     DrawArea* loadPicture() override;
+    // The ranges of the loader that read the last picture.
+    void loadRanges(RangeSet& ranges) const override;
 
     // Appends loader to the list of loaders to try; the list does not own it.
     void add(PictureLoader* loader) { loaders_.append(loader); }
@@ -17,4 +19,5 @@ public:
 
 private:
     TyList<PictureLoader*> loaders_;
+    PictureLoader* used_ = nullptr; // the loader of the last successful load
 };

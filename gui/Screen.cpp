@@ -253,6 +253,10 @@ uint32_t Screen::ticks() const {
     return windowSystem().clock.ticks();
 }
 
+int64_t Screen::clockNanoseconds() const {
+    return windowSystem().clock.nanoseconds();
+}
+
 bool Screen::tickPassed() {
     return windowSystem().tickPassed();
 }
@@ -317,6 +321,7 @@ void Screen::step() {
         refreshRequest_ = 0;
     }
     idle_ = ws.activity == before && !requests && !redrawRequest_ && !refreshRequest_;
+    pulseWait_ = pulse_ ? pulse_(ws.clock.nanoseconds()) : -1;
 }
 
 void Screen::requestClose() {
@@ -343,7 +348,7 @@ void Screen::run() {
         if (!script_ && idle_) {
             // Nothing happened: show what is drawn and wait for input or the next tick.
             device_->present();
-            ws.waitForInput();
+            ws.waitForInput(pulseWait_);
         }
         if (scriptSteps_ > 0) --scriptSteps_;
         step();

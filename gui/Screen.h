@@ -3,6 +3,7 @@
 #include "base/TyList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,13 @@ public:
 
     // The tick timer: 19 ticks a second while the display is open.
     uint32_t ticks() const;
+    // The tick timer's time in nanoseconds.
+    int64_t clockNanoseconds() const;
+    // Called at the end of every step with the tick timer's time; answers how many
+    // nanoseconds may pass before it must be called again (an idle loop waits no longer),
+    // or -1 when it has no such need. Empty: none.
+    using Pulse = std::function<int64_t(int64_t nowNs)>;
+    void setPulse(Pulse pulse) { pulse_ = std::move(pulse); }
     bool tickPassed();
 
     // Replaces the input script (none stops scripting).
@@ -116,4 +124,6 @@ private:
     int scriptSteps_ = 0;
     bool idle_ = false;
     bool suspended_ = false;
+    Pulse pulse_;
+    int64_t pulseWait_ = -1; // the pulse's last answer
 };

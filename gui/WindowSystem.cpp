@@ -91,10 +91,11 @@ void WindowSystem::pumpInput() {
     }
 }
 
-bool WindowSystem::waitForInput() {
+bool WindowSystem::waitForInput(int64_t limitNs) {
     if (!device) return false;
     if (device->hasEvents()) return true;
     int64_t ns = clock.untilNextTick();
+    if (limitNs >= 0 && limitNs < ns) ns = limitNs;
     int ms = static_cast<int>(ns / 1000000) + 1;
     return device->waitForInput(std::clamp(ms, 1, 60));
 }

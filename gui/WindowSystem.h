@@ -81,9 +81,10 @@ public:
     // handler. Stops after a button change, so that every press and release
     // is seen by a poll of its own.
     void pumpInput();
-    // Waits for input or the next tick when nothing is queued. False when no
-    // more input can come (the headless display with nothing injected).
-    bool waitForInput();
+    // Waits for input or the next tick when nothing is queued, and no longer than
+    // limitNs when that is not negative. False when no more input can come (the
+    // headless display with nothing injected).
+    bool waitForInput(int64_t limitNs = -1);
     // The next key byte, pumping input until one is queued; -1 when no more
     // input can come.
     int waitKeyByte();

@@ -143,3 +143,33 @@ int ColorRange::closestBrightness(const Palette& palette, int value) const {
     }
     return best;
 }
+
+void ColorRange::setRate(int rate) {
+    rate_ = std::clamp(rate, 0, kMaxRate);
+}
+
+bool ColorRange::cycles() const {
+    if (direction_ == CycleDirection::kOff || rate_ <= 0) return false;
+    int filledSlots = 0;
+    for (int i = first_; i <= last_ && filledSlots < 2; i++)
+        if (filled(i)) ++filledSlots;
+    return filledSlots >= 2;
+}
+
+bool ColorRange::contiguousRun(int& low, int& high) const {
+    int start = -1;
+    for (int i = first_; i <= last_; i++) {
+        if (filled(i)) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0) return false;
+    int end = start;
+    while (end + 1 < kSlots && filled(end + 1) && slots_[end + 1] == slots_[end] + 1) ++end;
+    for (int i = end + 1; i < kSlots; i++)
+        if (filled(i)) return false;
+    low = slots_[start];
+    high = slots_[end];
+    return true;
+}

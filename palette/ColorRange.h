@@ -4,12 +4,19 @@
 
 class Palette;
 
+// Which way a range's colours travel while cycling: forward moves each colour to the next
+// filled slot (towards higher slots), backward to the previous one.
+enum class CycleDirection { kOff, kForward, kBackward };
+
 // An ordered run of palette indices in 512 slots, used by the Range, Cycle, Smooth2 and
 // Colorize draw modes. A slot holds a colour 0..255 or -1 when empty. first..last bounds
 // the slots that the scans look at; an empty range has first = 511 and last = 0.
 class ColorRange {
 public:
     static constexpr int kSlots = 512;
+    // Cycling rates count as in IFF files: 16384 is 60 steps a second.
+    static constexpr int kRatePerSixtySteps = 16384;
+    static constexpr int kMaxRate = 16384;
 
     ColorRange() { clear(); }
 
@@ -49,6 +56,17 @@ public:
     // The range's colour whose brightness in palette is closest to value; -1 when empty.
     int closestBrightness(const Palette& palette, int value) const;
 
+    // Cycling speed, 0..kMaxRate (16384 = 60 steps a second); clear() keeps it.
+    int rate() const { return rate_; }
+    void setRate(int rate);
+    CycleDirection direction() const { return direction_; }
+    void setDirection(CycleDirection direction) { direction_ = direction; }
+    // True when the range moves while cycling runs: a direction, a rate and two filled slots.
+    bool cycles() const;
+    // When the filled slots are one unbroken run of slots holding the colours low, low+1 ..
+    // high, sets low and high and answers true (the form cycling ranges take in files).
+    bool contiguousRun(int& low, int& high) const;
+
     bool operator==(const ColorRange& other) const = default;
 
 private:
@@ -58,4 +76,6 @@ private:
     int16_t slots_[kSlots];
     int first_;
     int last_;
+    int rate_ = 0;
+    CycleDirection direction_ = CycleDirection::kOff;
 };

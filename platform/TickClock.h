@@ -21,6 +21,8 @@ public:
     bool installed() const { return installed_; }
     // Ticks counted so far.
     uint32_t ticks() const;
+    // Nanoseconds counted so far (the time the ticks are made of).
+    int64_t nanoseconds() const { return elapsed(); }
     // Nanoseconds until the next tick (for waiting); 0 when not installed.
     int64_t untilNextTick() const;
 

@@ -10,6 +10,7 @@
 #include "files/UniversalLoader.h"
 #include "files/kit/KitImage.h"
 #include "palette/Palette.h"
+#include "palette/RangeSet.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -222,6 +223,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<DrawArea> picture(loader->loadPicture());
     if (!picture)
         fail(input + ": " + (loader->failure().empty() ? "cannot load" : loader->failure()));
+    // Colour cycles go from file to file where both formats carry them (IFF-ILBM).
+    RangeSet ranges;
+    loader->loadRanges(ranges);
 
     if (!o.paletteFile.empty()) {
         RawLoader paletteLoader;
@@ -243,6 +247,7 @@ int main(int argc, char** argv) {
         raw->setBitsPerGun(o.outBits >= 0 ? o.outBits : o.bits);
     }
     saver->setName(output.c_str());
+    saver->setRanges(&ranges);
     if (!saver->savePicture(*picture))
         fail(output + ": " + (saver->failure().empty() ? "cannot save" : saver->failure()));
     return 0;

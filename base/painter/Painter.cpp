@@ -592,6 +592,10 @@ ColorRange& Painter::currentRange() const {
     return bufferSet_->currentBuffer()->ranges().current();
 }
 
+RangeSet& Painter::ranges() const {
+    return bufferSet_->currentBuffer()->ranges();
+}
+
 void Painter::attachView(BufferObserver* view) {
     cancel();
     bufferSet_->setObserver(view);

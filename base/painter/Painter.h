@@ -11,6 +11,7 @@ class Brush;
 class BufferObserver;
 class BufferSet;
 class ColorRange;
+class RangeSet;
 class DrawArea;
 class DrawBuffer;
 class Palette;
@@ -195,6 +196,8 @@ public:
     int rangeNumber() const;
     void selectRange(int n);
     ColorRange& currentRange() const;
+    // All 16 colour ranges of the current buffer.
+    RangeSet& ranges() const;
 
     // Makes view (the picture view's display interface) the current buffer's observer.
     void attachView(BufferObserver* view);

@@ -85,6 +85,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& 
     : Buffer(settings, observer) {
     _drawarea = source.loadPicture();
     if (!_drawarea) return;
+    source.loadRanges(ranges_);
     addFirstFrame();
     baseName(source.name(), name_, sizeof name_);
     valid_ = 1;
@@ -256,7 +257,11 @@ int Buffer::loadPalette(PictureSource& source) {
 }
 
 bool Buffer::save(PictureSink& sink) const {
-    return _drawarea && sink.savePicture(*_drawarea);
+    if (!_drawarea) return false;
+    sink.setRanges(&ranges_);
+    const bool saved = sink.savePicture(*_drawarea);
+    sink.setRanges(nullptr);
+    return saved;
 }
 
 bool Buffer::savePalette(PictureSink& sink) const {

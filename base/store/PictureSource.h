@@ -2,6 +2,7 @@
 
 class DrawArea;
 class Palette;
+class RangeSet;
 
 // What the picture store needs from a picture file. The format layer sits above the store,
 // so the store names these two small interfaces; PictureSourceFor and PictureSinkFor wrap any
@@ -17,6 +18,9 @@ public:
     virtual Palette* loadPalette() = 0;
     // The file name; may be null.
     virtual const char* name() const = 0;
+    // After a successful loadPicture: the colour ranges the file carried go into ranges
+    // (nothing when it carried none).
+    virtual void loadRanges(RangeSet& ranges) { (void)ranges; }
 };
 
 // Writes a picture, or only its palette.
@@ -25,6 +29,8 @@ public:
     virtual ~PictureSink() = default;
     virtual bool savePicture(const DrawArea& area) = 0;
     virtual bool savePalette(const DrawArea& area) = 0;
+    // The colour ranges that the next savePicture may write with the picture (null: none).
+    virtual void setRanges(const RangeSet* ranges) { (void)ranges; }
 };
 
 template <typename Loader> class PictureSourceFor : public PictureSource {
@@ -33,6 +39,7 @@ public:
     DrawArea* loadPicture() override { return loader_.loadPicture(); }
     Palette* loadPalette() override { return loader_.loadPalette(); }
     const char* name() const override { return loader_.name(); }
+    void loadRanges(RangeSet& ranges) override { loader_.loadRanges(ranges); }
 
 private:
     Loader& loader_;
@@ -43,6 +50,7 @@ public:
     explicit PictureSinkFor(Saver& saver) : saver_(saver) {}
     bool savePicture(const DrawArea& area) override { return saver_.savePicture(area); }
     bool savePalette(const DrawArea& area) override { return saver_.savePalette(area); }
+    void setRanges(const RangeSet* ranges) override { saver_.setRanges(ranges); }
 
 private:
     Saver& saver_;

@@ -6,6 +6,7 @@
 #include "files/IffSaver.h"
 #include "files/KitSavers.h"
 #include "palette/Palette.h"
+#include "palette/RangeSet.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,24 @@ TEST(TessilConvert, RoundTripsIlbmByteExactly) {
     for (const char* name : {"b.pic", "c.iff", "e.dat"})
         EXPECT_EQ(readFile(dir / name), original) << name;
     EXPECT_EQ(readFile(dir / "d.raw").size(), 321u * 7 + 768);
+}
+
+// Colour cycles stay in IFF files that pass through the converter.
+TEST(TessilConvert, KeepsColourCyclesFromIlbmToIlbm) {
+    ScratchDir dir;
+    Bytes pixels = randomBytes(5 * 4, 3);
+    DrawArea area(pixels.data(), 5, 4);
+    RangeSet ranges;
+    ranges.range(2).set_run(0, 16, 31);
+    ranges.range(2).setRate(8192);
+    ranges.range(2).setDirection(CycleDirection::kBackward);
+    IffSaver saver;
+    std::string pic = dir / "cycles.pic";
+    saver.setName(pic.c_str());
+    saver.setRanges(&ranges);
+    ASSERT_TRUE(saver.savePicture(area));
+    ASSERT_EQ(convert(dir, shellQuote(pic) + " " + shellQuote(dir / "out.iff")).status, 0);
+    EXPECT_EQ(readFile(dir / "out.iff"), readFile(pic));
 }
 
 TEST(TessilConvert, RoundTripsRawByteExactlyWithEverySetting) {

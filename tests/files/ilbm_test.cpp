@@ -7,9 +7,11 @@
 #include "files/IffSaver.h"
 #include "files/IlbmReader.h"
 #include "palette/Palette.h"
+#include "palette/RangeSet.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -375,6 +377,150 @@ TEST(IlbmReader, MalformedFilesFail) {
     for (const Case& c : cases)
         EXPECT_FALSE(loadBytes(dir, c.file)) << c.what << " (" << c.file.size() << " bytes)";
     testing::internal::GetCapturedStdout();
+}
+
+// Colour cycles: ranges with a rate travel as CRNG chunks after the CMAP.
+
+Bytes saveWithRanges(const ScratchDir& dir, const DrawArea& area, const RangeSet* ranges) {
+    IffSaver saver;
+    std::string path = dir / "cycles.pic";
+    saver.setName(path.c_str());
+    saver.setRanges(ranges);
+    EXPECT_TRUE(saver.savePicture(area));
+    return readFile(path);
+}
+
+void setCycle(ColorRange& r, int low, int high, int rate, CycleDirection direction) {
+    r.clear();
+    r.set_run(0, low, high);
+    r.setRate(rate);
+    r.setDirection(direction);
+}
+
+TEST(IlbmCycles, RatedRangesBecomeCrngChunksAndReload) {
+    ScratchDir dir;
+    Bytes pixels = randomBytes(17 * 3, 5);
+    DrawArea area(pixels.data(), 17, 3);
+    Palette palette = randomPalette(6);
+    area.set_palette(&palette);
+    const Bytes plain = saveWithRanges(dir, area, nullptr);
+
+    // Ranges without a rate, and rated ranges that are no single run, leave the bytes as they are.
+    RangeSet ranges;
+    ranges.range(0).set_run(0, 10, 20); // no rate
+    setCycle(ranges.range(3), 50, 60, 8192, CycleDirection::kForward);
+    ranges.range(3).setSlot(2, -1); // a gap
+    ranges.range(4).setSlot(0, 9);  // colours out of order
+    ranges.range(4).setSlot(1, 3);
+    ranges.range(4).setRate(500);
+    ranges.range(5).setRate(16384); // empty
+    EXPECT_EQ(saveWithRanges(dir, area, &ranges), plain);
+
+    setCycle(ranges.range(1), 32, 40, 8192, CycleDirection::kForward);
+    setCycle(ranges.range(6), 100, 103, 2730, CycleDirection::kBackward);
+    setCycle(ranges.range(9), 7, 9, 300, CycleDirection::kOff);
+    const Bytes f = saveWithRanges(dir, area, &ranges);
+    ASSERT_EQ(f.size(), plain.size() + 48);
+    EXPECT_EQ(be32At(f, 4), be32At(plain, 4) + 48);
+    // Right after the CMAP, in range order: pad, rate, flags (1 active, 2 reverse), low, high.
+    Bytes crng;
+    for (auto [rate, flags, low, high] :
+         {std::array{8192, 1, 32, 40}, std::array{2730, 3, 100, 103}, std::array{300, 0, 7, 9}}) {
+        putId(crng, "CRNG");
+        putBe32(crng, 8);
+        putBe16(crng, 0);
+        putBe16(crng, rate);
+        putBe16(crng, flags);
+        crng.push_back(low);
+        crng.push_back(high);
+    }
+    const size_t afterCmap = 48 + 768;
+    EXPECT_EQ(Bytes(f.begin() + afterCmap, f.begin() + afterCmap + 48), crng);
+    EXPECT_EQ(Bytes(f.begin() + afterCmap + 48, f.end()),
+              Bytes(plain.begin() + afterCmap, plain.end()));
+
+    // Back in: the cycles fill ranges 1, 2, 3 in file order; the others are untouched.
+    IffLoader loader;
+    std::string path = dir / "cycles.pic";
+    loader.setName(path.c_str());
+    std::unique_ptr<DrawArea> back(loader.loadPicture());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(pixelsOf(*back), pixels);
+    RangeSet loaded;
+    loaded.range(5).set_run(0, 1, 2);
+    loader.loadRanges(loaded);
+    EXPECT_EQ(loaded.range(0), ranges.range(1));
+    EXPECT_EQ(loaded.range(1), ranges.range(6));
+    EXPECT_EQ(loaded.range(2), ranges.range(9));
+    EXPECT_EQ(loaded.range(3), ColorRange());
+    EXPECT_EQ(loaded.range(5).slot(1), 2);
+}
+
+// Hand-made chunks: CRNG as other programs write it, CCRT, and broken ones that are skipped.
+TEST(IlbmCycles, ReadsCrngAndCcrtChunks) {
+    const Bytes pixels = {1, 2, 3, 4};
+    auto crng = [](int rate, int flags, int low, int high) {
+        Bytes b;
+        putBe16(b, 0);
+        putBe16(b, rate);
+        putBe16(b, flags);
+        b.push_back(low);
+        b.push_back(high);
+        return b;
+    };
+    auto ccrt = [](int direction, int start, int end, uint32_t seconds, uint32_t micro) {
+        Bytes b;
+        putBe16(b, static_cast<uint16_t>(direction));
+        b.push_back(start);
+        b.push_back(end);
+        putBe32(b, seconds);
+        putBe32(b, micro);
+        putBe16(b, 0);
+        return b;
+    };
+    IffBuilder file;
+    file.chunk("BMHD", bmhd(2, 2, 3, 0))
+        .chunk("CMAP", randomBytes(24, 3))
+        .chunk("CRNG", crng(16384, 1, 20, 31))
+        .chunk("CRNG", Bytes{0, 0, 1})            // too short: skipped
+        .chunk("CRNG", crng(60000, 3, 9, 2))      // high below low, rate too high
+        .chunk("CCRT", ccrt(-1, 4, 9, 0, 100000)) // 10 steps a second, backward
+        .chunk("CCRT", ccrt(1, 40, 50, 2, 0))     // one step in two seconds
+        .chunk("CCRT", ccrt(0, 60, 61, 0, 0))     // still
+        .chunk("BODY", planarBody(pixels, 2, 2, 3, false));
+    ScratchDir dir;
+    std::string path = dir / "cycles.iff";
+    writeFile(path, file.bytes());
+    IffLoader loader;
+    loader.setName(path.c_str());
+    std::unique_ptr<DrawArea> area(loader.loadPicture());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(pixelsOf(*area), pixels);
+    RangeSet ranges;
+    loader.loadRanges(ranges);
+    struct Want {
+        int low, high, rate;
+        CycleDirection direction;
+    } want[] = {
+        {20, 31, 16384, CycleDirection::kForward}, {2, 9, 16384, CycleDirection::kBackward},
+        {4, 9, 2731, CycleDirection::kBackward},   {40, 50, 137, CycleDirection::kForward},
+        {60, 61, 16384, CycleDirection::kOff},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ColorRange r;
+        setCycle(r, want[i].low, want[i].high, want[i].rate, want[i].direction);
+        EXPECT_EQ(ranges.range(i), r);
+    }
+    EXPECT_EQ(ranges.range(5), ColorRange());
+
+    // A picture without cycles leaves the ranges alone.
+    IffBuilder plain;
+    plain.chunk("BMHD", bmhd(2, 2, 3, 0)).chunk("BODY", planarBody(pixels, 2, 2, 3, false));
+    writeFile(path, plain.bytes());
+    ASSERT_TRUE(std::unique_ptr<DrawArea>(loader.loadPicture()));
+    loader.loadRanges(ranges);
+    EXPECT_EQ(ranges.range(0).rate(), 16384);
 }
 
 TEST(IffLoader, MissingFileAndNoNameFail) {

@@ -6,9 +6,12 @@
 #include "files/IffLoader.h"
 #include "files/IffSaver.h"
 #include "palette/Palette.h"
+#include "palette/RangeSet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -110,6 +113,70 @@ TEST(Netpbm, IlbmtoppmReadsWhatTessilWrites) {
         EXPECT_EQ(decoded.height, h);
         EXPECT_EQ(decoded.rgb, rgbOf(area));
     }
+}
+
+// Colour cycles: a ppmtoilbm file given CRNG chunks after its CMAP loads its ranges and the
+// same picture; Tessil's file with CRNG chunks decodes in ilbmtoppm to the picture saved.
+TEST(Netpbm, CrngChunksGoBothWays) {
+    ScratchDir dir;
+    std::string ppmPath = dir / "in.ppm", ilbm = dir / "in.iff";
+    writeFile(ppmPath, ppmBytes(randomPpm(40, 12, 16, 77)));
+    ASSERT_EQ(run("ppmtoilbm -quiet -maxplanes 8 -fixplanes 4 -compress " + shellQuote(ppmPath) +
+                  " > " + shellQuote(ilbm)),
+              0);
+    Bytes file = readFile(ilbm);
+    size_t at = 12;
+    while (at + 8 <= file.size() && std::string(file.begin() + at, file.begin() + at + 4) != "CMAP")
+        at += 8 + ((be32At(file, at + 4) + 1) & ~1u);
+    ASSERT_LT(at + 8, file.size()) << "no CMAP";
+    at += 8 + ((be32At(file, at + 4) + 1) & ~1u);
+    Bytes crng;
+    for (auto [rate, flags, low, high] :
+         {std::array{4096, 1, 2, 9}, std::array{16384, 3, 12, 15}}) {
+        putId(crng, "CRNG");
+        putBe32(crng, 8);
+        putBe16(crng, 0);
+        putBe16(crng, rate);
+        putBe16(crng, flags);
+        crng.push_back(low);
+        crng.push_back(high);
+    }
+    file.insert(file.begin() + at, crng.begin(), crng.end());
+    Bytes size;
+    putBe32(size, be32At(file, 4) + static_cast<uint32_t>(crng.size()));
+    std::copy(size.begin(), size.end(), file.begin() + 4);
+    std::string withCycles = dir / "cycles.iff";
+    writeFile(withCycles, file);
+
+    Ppm reference;
+    ASSERT_TRUE(decodeWithNetpbm(ilbm, reference));
+    IffLoader loader;
+    loader.setName(withCycles.c_str());
+    std::unique_ptr<DrawArea> area(loader.loadPicture());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(rgbOf(*area), reference.rgb);
+    RangeSet ranges;
+    loader.loadRanges(ranges);
+    int low, high;
+    ASSERT_TRUE(ranges.range(0).contiguousRun(low, high));
+    EXPECT_EQ(std::pair(low, high), std::pair(2, 9));
+    EXPECT_EQ(ranges.range(0).rate(), 4096);
+    EXPECT_EQ(ranges.range(0).direction(), CycleDirection::kForward);
+    ASSERT_TRUE(ranges.range(1).contiguousRun(low, high));
+    EXPECT_EQ(std::pair(low, high), std::pair(12, 15));
+    EXPECT_EQ(ranges.range(1).direction(), CycleDirection::kBackward);
+
+    // And out again, through Tessil's writer, to ilbmtoppm.
+    IffSaver saver;
+    std::string out = dir / "out.pic";
+    saver.setName(out.c_str());
+    saver.setRanges(&ranges);
+    ASSERT_TRUE(saver.savePicture(*area));
+    Bytes written = readFile(out);
+    EXPECT_EQ(std::string(written.begin() + 48 + 768, written.begin() + 48 + 772), "CRNG");
+    Ppm decoded;
+    ASSERT_TRUE(decodeWithNetpbm(out, decoded));
+    EXPECT_EQ(decoded.rgb, reference.rgb);
 }
 
 } // namespace
