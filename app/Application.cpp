@@ -63,6 +63,10 @@ const char* const kInfoLines[] = {"You do not have VESA 2 with linear framebuffe
                                  "This program is optimized for linear framebuffer",
                                  "so it may run very slowly without it.", nullptr};
 
+// The owners of the two requesters that errorRequester and infoRequester show.
+std::unique_ptr<Requester> errorRequesterOwner;
+std::unique_ptr<Requester> infoRequesterOwner;
+
 void closeScreenOnExit() {
     if (application) application->closeScreen();
 }
@@ -100,18 +104,23 @@ void showError(const char* text) {
         std::fprintf(stderr, "Error %s\n", errorText.c_str());
         return;
     }
-    if (!errorRequester)
-        errorRequester =
-            new Requester(guiScreen, 320, "TESSIL ERROR MESSAGE", errorLines, kOkLabels);
-    else
+    if (!errorRequester) {
+        errorRequesterOwner = std::make_unique<Requester>(guiScreen, 320, "TESSIL ERROR MESSAGE",
+                                                          errorLines, kOkLabels);
+        errorRequester = errorRequesterOwner.get();
+    } else {
         errorRequester->setLines(errorLines);
+    }
     errorRequester->show();
 }
 
 void showInfo() {
     if (!guiScreen) return;
-    if (!infoRequester)
-        infoRequester = new Requester(guiScreen, 360, "TESSIL INFO MESSAGE", kInfoLines, kOkLabels);
+    if (!infoRequester) {
+        infoRequesterOwner = std::make_unique<Requester>(guiScreen, 360, "TESSIL INFO MESSAGE",
+                                                         kInfoLines, kOkLabels);
+        infoRequester = infoRequesterOwner.get();
+    }
     infoRequester->show();
 }
 
@@ -196,7 +205,7 @@ void Application::open(int argc, char** argv) {
 
     menu_ = std::make_unique<MainMenu>(view_.get());
 
-    windowSystem().mouse.show();
+    windowSystem().mouse().show();
 
     if (painter) {
         painter->setFg(31);
@@ -247,10 +256,10 @@ void Application::close() {
     }
     if (preferences) preferences->attachScreenRedraw(nullptr);
     closeScreen();
-    delete errorRequester;
     errorRequester = nullptr;
-    delete infoRequester;
+    errorRequesterOwner.reset();
     infoRequester = nullptr;
+    infoRequesterOwner.reset();
     destroyCommandRequesters();
     destroyAbout();
     destroyKeysHelp();

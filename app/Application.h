@@ -118,7 +118,8 @@ void showError(const char* text);
 // Shows the info requester about the missing linear frame buffer.
 void showInfo();
 
-// The program-wide objects of the run.
+// The program-wide objects of the run: views of objects one owner holds (start-up holds the
+// application, the application the rest), null while none exists.
 extern Application* application;
 extern Screen* guiScreen;
 extern PanelStack* panelStack;

@@ -23,7 +23,7 @@ constexpr uint8_t kLessKey = 0x56;  // the key of '<', '>' and '|'
 
 const uint8_t* layoutTable() {
     const WindowSystem& ws = windowSystem();
-    const uint8_t* desktop = ws.device ? ws.device->keyboardLayout() : nullptr;
+    const uint8_t* desktop = ws.device() ? ws.device()->keyboardLayout() : nullptr;
     return desktop ? desktop : KeyQueue::layout0();
 }
 

@@ -148,7 +148,7 @@ void PaletteWindow::drawInfo() {
     if (!isOpen()) return;
     WindowRec* w = windowRec();
     const int right = width() - 10; // 790 on an 800-pixel screen
-    windowRectangle(w, windowSystem().pens[1], right - 69, 4, right + 1, 44);
+    windowRectangle(w, windowSystem().pens()[1], right - 69, 4, right + 1, 44);
     windowFilledRect(w, grid_->selectionStart(), right - 68, 5, right, 43);
     char number[16];
     std::snprintf(number, sizeof number, "%d", currentFg());

@@ -94,7 +94,7 @@ void PictureView::redraw() {
 // (j mod 8, i mod 8) is set, else pen 2.
 void PictureView::fillPattern(int x0, int y0, int x1, int y1) {
     const WindowSystem& ws = windowSystem();
-    const uint8_t on = ws.pens[1], off = ws.pens[2];
+    const uint8_t on = ws.pens()[1], off = ws.pens()[2];
     static const PreferencesRecord defaults;
     const PreferencesRecord& prefs = preferences ? preferences->current() : defaults;
     for (int j = y0; j < y1; ++j) {
@@ -307,13 +307,13 @@ void PictureView::areaChanged(const uint8_t* pixels, int pitch, int x, int y, in
 }
 
 void PictureView::beginUpdate() {
-    if (beginCount_++ == 0) windowSystem().mouse.hideForDrawing(0, 0, rec_.width, rec_.height);
+    if (beginCount_++ == 0) windowSystem().mouse().hideForDrawing(0, 0, rec_.width, rec_.height);
 }
 
 void PictureView::endUpdate() {
     --beginCount_;
     TY_ASSERT_TEXT(beginCount_ >= 0, "_begindraw>=0", "drawing");
-    if (beginCount_ == 0) windowSystem().mouse.showAfterDrawing();
+    if (beginCount_ == 0) windowSystem().mouse().showAfterDrawing();
 }
 
 void PictureView::bufferActivated() {}

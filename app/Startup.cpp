@@ -82,7 +82,10 @@ static int startup(int argc, char** argv) {
 
     std::atexit(exitHandler);
 
-    painter = new Painter(std::make_unique<FontTextBrushMaker>());
+    // The run's painter and application; the program-wide pointers are views of them, which
+    // their destructors clear.
+    auto ownedPainter = std::make_unique<Painter>(std::make_unique<FontTextBrushMaker>());
+    painter = ownedPainter.get();
 
     if (pictureName && pictureType != 0) {
         if (!knownPictureType(pictureType)) {
@@ -96,13 +99,11 @@ static int startup(int argc, char** argv) {
                          pictureLoadProblem(pictureName, pictureType).c_str());
     }
 
-    application = new Application;
+    auto ownedApplication = std::make_unique<Application>();
+    application = ownedApplication.get();
     application->run(argc, argv);
-    delete application;
-    application = nullptr;
-
-    delete painter;
-    painter = nullptr;
+    ownedApplication.reset();
+    ownedPainter.reset();
 
     exitedNormally = true;
     std::snprintf(exitMessage, sizeof exitMessage, "OK");

@@ -25,7 +25,7 @@ public:
             return;
         }
         std::vector<uint8_t> preview(kPreviewSize * kPreviewSize);
-        squeeze(*image, mask, windowSystem().pens[0], kPreviewSize, preview.data());
+        squeeze(*image, mask, windowSystem().pens()[0], kPreviewSize, preview.data());
         setImage(preview.data(), kPreviewSize, kPreviewSize);
         image_.mode = kCopyPlain;
         selectedImage_.mode = kCopyPlain;

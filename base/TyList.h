@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace ty_detail {
 
@@ -36,6 +37,7 @@ struct Links {
 
 template <typename T> struct Node : Links {
     explicit Node(const T& v) : value(v) {}
+    explicit Node(T&& v) : value(std::move(v)) {}
     T value;
 };
 
@@ -76,6 +78,8 @@ public:
     }
 
     void append(const T& value) { linkAtTail(newNode(value)); }
+    // The list takes value (for elements that cannot be copied, such as unique_ptr).
+    void append(T&& value) { linkAtTail(newNode(std::move(value))); }
     void prepend(const T& value) {
         Node* node = newNode(value);
         node->next = first_;
@@ -146,6 +150,13 @@ protected:
     static Node* newNode(const T& value) {
         try {
             return new Node(value);
+        } catch (const std::bad_alloc&) {
+            ty_detail::allocationFailed();
+        }
+    }
+    static Node* newNode(T&& value) {
+        try {
+            return new Node(std::move(value));
         } catch (const std::bad_alloc&) {
             ty_detail::allocationFailed();
         }
@@ -274,13 +285,12 @@ public:
 
     void insert_after_current(const T& value) {
         if (!current_) fail("insert_after_current() - no current element");
-        Node* node = TyList<T>::newNode(value);
-        if (onSentinel()) {
-            insertIntoGap(node);
-            sentinel_.next = node; // the new element follows the removed one
-        } else {
-            list_->linkBetween(node, current_, current_->next);
-        }
+        insertAfter(TyList<T>::newNode(value));
+    }
+    // The list takes value (for elements that cannot be copied).
+    void insert_after_current(T&& value) {
+        if (!current_) fail("insert_after_current() - no current element");
+        insertAfter(TyList<T>::newNode(std::move(value)));
     }
 
     void insert_before_current(const T& value) {
@@ -303,6 +313,16 @@ private:
     bool onSentinel() const { return current_ == &sentinel_; }
     bool hasElement() const { return current_ && !onSentinel(); }
     Node* node() const { return static_cast<Node*>(current_); }
+
+    // Links node after the current element (or into the gap the removed one left).
+    void insertAfter(Node* node) {
+        if (onSentinel()) {
+            insertIntoGap(node);
+            sentinel_.next = node; // the new element follows the removed one
+        } else {
+            list_->linkBetween(node, current_, current_->next);
+        }
+    }
 
     // Links node into the gap the removed element left. The remembered
     // neighbours are still in the list (nothing else can remove while this

@@ -20,7 +20,7 @@ WindowRec* windowUnderPointer(ScreenRec* screen, int px, int py) {
 }
 
 GuiMessage messageFor(const WindowRec* w, int messageClass, uint8_t qualifier) {
-    const PollState& p = windowSystem().poll;
+    const PollState& p = windowSystem().poll();
     GuiMessage m;
     m.messageClass = messageClass;
     m.qualifier = qualifier;
@@ -62,10 +62,10 @@ void moveWindow(WindowRec* w, int nx, int ny) {
 // Drags w by its title bar while the left button is held.
 void titleBarDrag(WindowRec* w) {
     WindowSystem& ws = windowSystem();
-    int grabX = ws.poll.x - w->x, grabY = ws.poll.y - w->y;
+    int grabX = ws.poll().x - w->x, grabY = ws.poll().y - w->y;
     for (;;) {
         ws.pumpInput();
-        MouseState& mouse = ws.mouse;
+        MouseState& mouse = ws.mouse();
         mouse.moved = 0;
         int nx = mouse.x - grabX, ny = mouse.y - grabY;
         bool moving = nx != w->x || ny != w->y;
@@ -79,11 +79,11 @@ void titleBarDrag(WindowRec* w) {
 
 void pollScreen(ScreenRec* screen) {
     WindowSystem& ws = windowSystem();
-    PollState& p = ws.poll;
+    PollState& p = ws.poll();
     ws.pumpInput();
 
     // 1. Snapshot.
-    MouseState& mouse = ws.mouse;
+    MouseState& mouse = ws.mouse();
     p.moved = mouse.moved;
     p.x = mouse.x;
     p.y = mouse.y;
@@ -119,7 +119,7 @@ void pollScreen(ScreenRec* screen) {
 
     // 5. Buttons, with the window's own latches. A right press that opens the
     // menus belongs to them: the window hears neither it nor its release.
-    const bool menuPress = p.rightPressed && w->menuStrip && ws.hooks.menuStrip &&
+    const bool menuPress = p.rightPressed && w->menuStrip && ws.hooks().menuStrip &&
                            w->menuStrip->triggers(p.x, p.y);
     if (w->mask & kMaskButtons) {
         buttonMessages(w, p.left, w->leftLatch, kQualLeftButton);
@@ -137,20 +137,20 @@ void pollScreen(ScreenRec* screen) {
     }
 
     // 7. Keys, unless an entry gadget takes them.
-    bool entryActive = ws.hooks.gadgetTakesKeys && ws.hooks.gadgetTakesKeys(w);
+    bool entryActive = ws.hooks().gadgetTakesKeys && ws.hooks().gadgetTakesKeys(w);
     if (!entryActive) {
         if (!(w->mask & kMaskKey)) {
-            ws.keys.flush();
-        } else if (ws.keys.available()) {
-            int first = ws.keys.next();
+            ws.keys().flush();
+        } else if (ws.keys().available()) {
+            int first = ws.keys().next();
             uint8_t prefix = 0, code = static_cast<uint8_t>(first);
             if (first == kPrefixExtended || first == kPrefixPause || first == kPrefixCharacter) {
                 prefix = static_cast<uint8_t>(first);
                 // A full queue may have dropped the second byte.
-                int second = ws.keys.next();
+                int second = ws.keys().next();
                 code = second < 0 ? 0 : static_cast<uint8_t>(second);
             }
-            GuiMessage m = messageFor(w, KEY, ws.keys.qualifier());
+            GuiMessage m = messageFor(w, KEY, ws.keys().qualifier());
             m.keyPrefix = prefix;
             m.keyCode = code;
             postMessage(w, m);
@@ -158,12 +158,12 @@ void pollScreen(ScreenRec* screen) {
     }
 
     // 8. Gadgets.
-    if ((w->mask & (kMaskGadgetDown | kMaskGadgetUp | kMaskGadgetLeave)) && ws.hooks.gadgetEngine)
-        ws.hooks.gadgetEngine(w);
+    if ((w->mask & (kMaskGadgetDown | kMaskGadgetUp | kMaskGadgetLeave)) && ws.hooks().gadgetEngine)
+        ws.hooks().gadgetEngine(w);
 
     // 9. Menus.
-    if (w->menuStrip && ws.hooks.menuStrip) {
-        ws.hooks.menuStrip(w);
+    if (w->menuStrip && ws.hooks().menuStrip) {
+        ws.hooks().menuStrip(w);
         windowActivate(w);
     }
 

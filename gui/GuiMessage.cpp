@@ -14,7 +14,7 @@ void postMessage(WindowRec* window, const GuiMessage& message) {
         return;
     }
     copy->next = nullptr;
-    ++windowSystem().activity;
+    windowSystem().noteActivity();
     GuiMessage** tail = &window->messages;
     while (*tail) tail = &(*tail)->next;
     *tail = copy;

@@ -58,7 +58,7 @@ MouseState::MouseState() {
 
 bool MouseState::reset() {
     const WindowSystem& ws = windowSystem();
-    return !ws.device || ws.device->hasMouse();
+    return !ws.device() || ws.device()->hasMouse();
 }
 
 void MouseState::setup(const ScreenRec* screen) {
@@ -122,8 +122,8 @@ void MouseState::drawSprite() {
     WindowSystem& ws = windowSystem();
     int left0 = x - hotX, top0 = y - hotY;
     int x0 = std::max(left0, 0), y0 = std::max(top0, 0);
-    int x1 = std::min(left0 + image.visibleWidth, ws.display.width);
-    int y1 = std::min(top0 + image.visibleHeight, ws.display.height);
+    int x1 = std::min(left0 + image.visibleWidth, ws.display().width);
+    int y1 = std::min(top0 + image.visibleHeight, ws.display().height);
     if (x1 <= x0 || y1 <= y0 || !image.pixels || !saveUnder || !saveUnder->pixels) return;
     BankScope scope;
     saveX = x0;
@@ -137,7 +137,7 @@ void MouseState::drawSprite() {
         std::copy(saved, saved + saveWidth, row);
         const uint8_t* src = image.pixels + (saveY + r - top0) * image.pitch + (saveX - left0);
         for (int i = 0; i < saveWidth; ++i)
-            if (src[i]) row[i] = ws.pens[src[i]];
+            if (src[i]) row[i] = ws.pens()[src[i]];
         ws.writeScreen(saveX, saveY + r, row, saveWidth);
     }
     saveValid = 1;

@@ -19,16 +19,15 @@
 Screen::Screen(Font* font, int width, int height, int argc, char** argv) {
     WindowSystem& ws = windowSystem();
     device_ = platform::VideoDevice::create();
-    ws.device = device_.get();
-    if (!ws.mouse.reset()) fail("Error: No mouse\n");
-    rec_ = new ScreenRec;
-    rec_->width = width;
-    rec_->height = height;
-    rec_->depth = 8;
-    rec_->flags = kScreenActivateUnderPointer;
-    rec_->windows = nullptr;
-    rec_->font = font;
-    ws.owner = this;
+    ws.setDevice(device_.get());
+    if (!ws.mouse().reset()) fail("Error: No mouse\n");
+    rec_.width = width;
+    rec_.height = height;
+    rec_.depth = 8;
+    rec_.flags = kScreenActivateUnderPointer;
+    rec_.windows = nullptr;
+    rec_.font = font;
+    ws.setOwner(this);
     if (!openDisplay(argc, argv)) fail(cannotOpenText());
     quit_ = redrawRequest_ = refreshRequest_ = 0;
 
@@ -44,17 +43,16 @@ Screen::Screen(Font* font, int width, int height, int argc, char** argv) {
 Screen::~Screen() {
     closeDisplay();
     WindowSystem& ws = windowSystem();
-    ws.device = nullptr;
-    ws.owner = nullptr;
-    ws.poll = PollState();
+    ws.setDevice(nullptr);
+    ws.setOwner(nullptr);
+    ws.resetPoll();
     device_.reset();
-    delete rec_;
 }
 
 std::string Screen::cannotOpenText() const {
     char text[80];
-    std::snprintf(text, sizeof text, "can't open screen (VESA, %dx%dx8bpp)\n", rec_->width,
-                  rec_->height);
+    std::snprintf(text, sizeof text, "can't open screen (VESA, %dx%dx8bpp)\n", rec_.width,
+                  rec_.height);
     std::string message = text;
     if (!device_->error().empty()) message += device_->error() + "\n";
     return message;
@@ -64,28 +62,26 @@ std::string Screen::cannotOpenText() const {
 // with the half-built object) before the error leaves.
 void Screen::fail(const std::string& message) {
     WindowSystem& ws = windowSystem();
-    if (ws.screen == rec_) ws.screen = nullptr;
-    ws.device = nullptr;
-    ws.owner = nullptr;
-    ws.poll = PollState();
-    delete rec_;
-    rec_ = nullptr;
+    if (ws.screen() == &rec_) ws.setScreen(nullptr);
+    ws.setDevice(nullptr);
+    ws.setOwner(nullptr);
+    ws.resetPoll();
     throw FatalError(message, 1);
 }
 
 int Screen::width() const {
-    return rec_->width;
+    return rec_.width;
 }
 int Screen::height() const {
-    return rec_->height;
+    return rec_.height;
 }
 int Screen::linear() const {
-    return windowSystem().display.linear;
+    return windowSystem().display().linear;
 }
 
 bool Screen::openDisplay(int argc, char** argv) {
     WindowSystem& ws = windowSystem();
-    DisplayRec& d = ws.display;
+    DisplayRec& d = ws.display();
     d.controller = device_.get();
     if (isBiosMode()) {
         // No switches are read.
@@ -105,12 +101,12 @@ bool Screen::openDisplay(int argc, char** argv) {
             if (strcasecmp(arg, "/banked") == 0 || strcasecmp(arg, "-banked") == 0)
                 d.bankedForced = 1;
         }
-        if (!setVesaMode(rec_->width, rec_->height, 8)) return false;
+        if (!setVesaMode(rec_.width, rec_.height, 8)) return false;
     }
 
-    rec_->windows = nullptr;
-    ws.screen = rec_;
-    ws.pens.reset();
+    rec_.windows = nullptr;
+    ws.setScreen(&rec_);
+    ws.pens().reset();
     for (int pen = 0; pen < PenTable::kGuiPens; ++pen) {
         const PenTable::Rgb& c = PenTable::kDefaultColours[pen];
         setPaletteEntry(pen, c.red, c.green, c.blue);
@@ -120,11 +116,11 @@ bool Screen::openDisplay(int argc, char** argv) {
 }
 
 bool Screen::isBiosMode() const {
-    return rec_->width == 320 && rec_->height == 200 && rec_->depth == 8;
+    return rec_.width == 320 && rec_.height == 200 && rec_.depth == 8;
 }
 
 bool Screen::setBiosMode() {
-    DisplayRec& d = windowSystem().display;
+    DisplayRec& d = windowSystem().display();
     if (!device_->setMode(320, 200, false)) return false;
     d.modeNumber = 0x13;
     d.width = 320;
@@ -141,7 +137,7 @@ bool Screen::setBiosMode() {
 
 bool Screen::setVesaMode(int width, int height, int bits) {
     WindowSystem& ws = windowSystem();
-    DisplayRec& d = ws.display;
+    DisplayRec& d = ws.display();
     // The controller always reports a linear frame buffer; every mode has one.
     bool linearWanted = !d.bankedForced;
     const platform::VideoMode* mode = nullptr;
@@ -171,23 +167,23 @@ bool Screen::setVesaMode(int width, int height, int bits) {
 
 void Screen::installInput() {
     WindowSystem& ws = windowSystem();
-    ws.mouse.setup(rec_);
-    ws.mouse.show();
-    ws.keys.install(device_->keyboardLayout());
-    ws.clock.install();
+    ws.mouse().setup(&rec_);
+    ws.mouse().show();
+    ws.keys().install(device_->keyboardLayout());
+    ws.clock().install();
 }
 
 void Screen::removeInput() {
     WindowSystem& ws = windowSystem();
-    ws.clock.remove();
-    ws.mouse.remove();
-    ws.keys.remove();
+    ws.clock().remove();
+    ws.mouse().remove();
+    ws.keys().remove();
 }
 
 void Screen::closeDisplay() {
     WindowSystem& ws = windowSystem();
     removeInput();
-    for (WindowRec* w = rec_->windows; w;) {
+    for (WindowRec* w = rec_.windows; w;) {
         WindowRec* next = w->next;
         freeMessages(w);
         delete[] w->bitmap;
@@ -195,12 +191,12 @@ void Screen::closeDisplay() {
         w->next = nullptr;
         w = next;
     }
-    rec_->windows = nullptr;
+    rec_.windows = nullptr;
     // The window objects stay; they are closed and forget the screen.
     for (TyReadOnlyIterator<Window*> i(windows_); i; ++i) (*i)->screenClosed();
     windows_.clear();
-    ws.poll.active = nullptr;
-    if (ws.screen == rec_) ws.screen = nullptr;
+    ws.poll().active = nullptr;
+    if (ws.screen() == &rec_) ws.setScreen(nullptr);
     device_->restoreText();
 }
 
@@ -214,47 +210,47 @@ void Screen::suspend() {
 void Screen::resume() {
     if (!suspended_) return;
     WindowSystem& ws = windowSystem();
-    if (!(isBiosMode() ? setBiosMode() : setVesaMode(rec_->width, rec_->height, 8)))
+    if (!(isBiosMode() ? setBiosMode() : setVesaMode(rec_.width, rec_.height, 8)))
         throw FatalError(cannotOpenText(), 1);
     for (int i = 0; i < 256; ++i)
-        device_->setPaletteEntry(i, ws.paletteShadow[i][0], ws.paletteShadow[i][1],
-                                 ws.paletteShadow[i][2], ws.display.vgaPalette);
+        device_->setPaletteEntry(i, ws.paletteShadow(i)[0], ws.paletteShadow(i)[1],
+                                 ws.paletteShadow(i)[2], ws.display().vgaPalette);
     suspended_ = false;
-    for (WindowRec* w = rec_->windows; w; w = w->next) windowRefresh(w);
+    for (WindowRec* w = rec_.windows; w; w = w->next) windowRefresh(w);
     installInput();
     // The input set-up gave the mouse the arrow: the active window's image comes back.
     for (int i = 0; i < windows_.size(); ++i)
-        if (windows_[i]->windowRec() == ws.poll.active) windows_[i]->installPointerImage();
+        if (windows_[i]->windowRec() == ws.poll().active) windows_[i]->installPointerImage();
 }
 
 void Screen::setPaletteEntry(int index, int red, int green, int blue) {
     if (index < 0 || index > 255) return;
     WindowSystem& ws = windowSystem();
-    uint8_t* e = ws.paletteShadow[index];
+    uint8_t* e = ws.paletteShadow(index);
     e[0] = static_cast<uint8_t>(red);
     e[1] = static_cast<uint8_t>(green);
     e[2] = static_cast<uint8_t>(blue);
-    if (!suspended_) device_->setPaletteEntry(index, e[0], e[1], e[2], ws.display.vgaPalette != 0);
+    if (!suspended_) device_->setPaletteEntry(index, e[0], e[1], e[2], ws.display().vgaPalette != 0);
 }
 
 const uint8_t* Screen::paletteEntry(int index) const {
-    return windowSystem().paletteShadow[index & 0xFF];
+    return windowSystem().paletteShadow(index & 0xFF);
 }
 
 void Screen::setPen(int pen, int index) {
-    windowSystem().pens.set(pen, index);
+    windowSystem().pens().set(pen, index);
 }
 
 int Screen::pen(int pen) const {
-    return windowSystem().pens[pen];
+    return windowSystem().pens()[pen];
 }
 
 uint32_t Screen::ticks() const {
-    return windowSystem().clock.ticks();
+    return windowSystem().clock().ticks();
 }
 
 int64_t Screen::clockNanoseconds() const {
-    return windowSystem().clock.nanoseconds();
+    return windowSystem().clock().nanoseconds();
 }
 
 bool Screen::tickPassed() {
@@ -299,12 +295,12 @@ void Screen::refreshAll() {
 // The event loop.
 
 void Screen::poll() {
-    pollScreen(rec_);
+    pollScreen(&rec_);
 }
 
 void Screen::step() {
     WindowSystem& ws = windowSystem();
-    uint32_t before = ws.activity;
+    uint32_t before = ws.activity();
     bool requests = redrawRequest_ || refreshRequest_;
     TyList<Window*> copy(windows_);
     poll();
@@ -320,8 +316,8 @@ void Screen::step() {
         refreshAll();
         refreshRequest_ = 0;
     }
-    idle_ = ws.activity == before && !requests && !redrawRequest_ && !refreshRequest_;
-    pulseWait_ = pulse_ ? pulse_(ws.clock.nanoseconds()) : -1;
+    idle_ = ws.activity() == before && !requests && !redrawRequest_ && !refreshRequest_;
+    pulseWait_ = pulse_ ? pulse_(ws.clock().nanoseconds()) : -1;
 }
 
 void Screen::requestClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TyList.h"
+#include "gui/ScreenRec.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,6 @@ class Font;
 class InputScript;
 class Palette;
 class Window;
-struct ScreenRec;
 
 namespace platform {
 class VideoDevice;
@@ -29,7 +29,8 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    ScreenRec* screenRec() const { return rec_; }
+    ScreenRec* screenRec() { return &rec_; }
+    const ScreenRec* screenRec() const { return &rec_; }
     int width() const;
     int height() const;
     platform::VideoDevice& device() const { return *device_; }
@@ -114,7 +115,7 @@ private:
     int quit_ = 0;
     void (*closeHandler_)() = nullptr;
     bool closePending_ = false;
-    ScreenRec* rec_ = nullptr;
+    ScreenRec rec_;
     TyComparableList<Window*> windows_;
     int redrawRequest_ = 0;
     int refreshRequest_ = 0;

@@ -119,7 +119,7 @@ void Window::redraw() {
     windowFill(&rec_, 0);
     windowDrawFrame(&rec_);
     if (rec_.kind != kWindowTitled) windowRaisedFrame(&rec_);
-    if (windowSystem().hooks.drawGadgets) windowSystem().hooks.drawGadgets(&rec_);
+    if (windowSystem().hooks().drawGadgets) windowSystem().hooks().drawGadgets(&rec_);
     for (int i = 0; i < redrawHooks_.size(); ++i) {
         RedrawHook hook = redrawHooks_[i];
         hook.function(this, hook.data);
@@ -142,7 +142,7 @@ void Window::setPointerImage(const GuiImage* image, int hotspotX, int hotspotY) 
 
 void Window::installPointerImage() {
     if (!pointerImage_ || !pointerImage_->pixels) return;
-    MouseState& mouse = windowSystem().mouse;
+    MouseState& mouse = windowSystem().mouse();
     GuiImage& save = mouse.customSaveUnder();
     save.pitch = pointerImage_->pitch;
     save.height = pointerImage_->height;
@@ -173,16 +173,16 @@ void Window::handle() {
         activeMark_ = 1;
     }
 
-    GuiMessage* saved = ws.poll.current;
+    GuiMessage* saved = ws.poll().current;
     // A handler may throw (the application shows the error and goes on): the
     // message is freed and the current message restored all the same.
     std::unique_ptr<GuiMessage> message(takeMessage(&rec_));
     struct RestoreCurrent {
         GuiMessage* saved;
-        ~RestoreCurrent() { windowSystem().poll.current = saved; }
+        ~RestoreCurrent() { windowSystem().poll().current = saved; }
     } restore{saved};
     if (message) {
-        ws.poll.current = message.get();
+        ws.poll().current = message.get();
         if (!isBlocked()) {
             switch (message->messageClass) {
             case KEY:

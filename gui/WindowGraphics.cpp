@@ -67,7 +67,7 @@ void copyImageToWindow(WindowRec* w, const GuiImage& image, int x, int y) {
     if (!clipBlit(b)) return;
     const uint8_t* src = image.pixels + b.srcY * image.pitch + b.srcX;
     uint8_t* dst = w->bitmap + b.dstY * w->width + b.dstX;
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     for (int row = 0; row < b.copyHeight; ++row, src += image.pitch, dst += w->width) {
         if (image.mode == kCopyPens) {
             for (int i = 0; i < b.copyWidth; ++i) dst[i] = pens[src[i]];
@@ -159,18 +159,18 @@ void windowFilledRect(WindowRec* w, int colour, int x0, int y0, int x1, int y1, 
 
 void windowFillExclusive(WindowRec* w, int pen, int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
-    windowFilledRect(w, windowSystem().pens[pen], x0, y0, x1 - 1, y1 - 1, 0);
+    windowFilledRect(w, windowSystem().pens()[pen], x0, y0, x1 - 1, y1 - 1, 0);
 }
 
 void windowFill(WindowRec* w, int pen) {
     if (!w || !w->bitmap) return;
-    std::memset(w->bitmap, windowSystem().pens[pen],
+    std::memset(w->bitmap, windowSystem().pens()[pen],
                 static_cast<size_t>(w->width) * static_cast<size_t>(w->height));
 }
 
 void windowRaisedFrame(WindowRec* w) {
     if (!w || !w->bitmap) return;
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     Clip c = clipOf(w);
     int wd = w->width, ht = w->height;
     hline(w, c, pens[0], 0, wd - 1, 0);
@@ -185,7 +185,7 @@ void windowRaisedFrame(WindowRec* w) {
 
 void windowSunkenBox(WindowRec* w, int x, int y, int width, int height) {
     if (!w || !w->bitmap) return;
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     Clip c = clipOf(w);
     hline(w, c, pens[3], x, x + width, y);
     vline(w, c, pens[3], x, y, y + height);

@@ -31,7 +31,7 @@ int windowOpen(WindowRec* w) {
         w->x = (screen->width - w->width) / 2;
         w->y = (screen->height - w->height) / 2;
     }
-    if (w->flags & kWindowActive) windowSystem().poll.active = w;
+    if (w->flags & kWindowActive) windowSystem().poll().active = w;
     windowFill(w, 0);
     windowDrawFrame(w);
     windowUpdateActivationMarks(screen);
@@ -58,10 +58,10 @@ void windowClose(WindowRec* w) {
     for (WindowRec* r = screen->windows; r; r = r->next)
         windowRefreshRect(r, w->x - r->x, w->y - r->y, w->width, w->height);
     WindowSystem& ws = windowSystem();
-    if (ws.poll.active == w) {
-        ws.poll.active = screen->windows;
+    if (ws.poll().active == w) {
+        ws.poll().active = screen->windows;
         windowUpdateActivationMarks(screen);
-        if (ws.poll.active) windowRefreshTitleBar(ws.poll.active);
+        if (ws.poll().active) windowRefreshTitleBar(ws.poll().active);
     }
 }
 
@@ -74,24 +74,24 @@ void windowExposeBehind(WindowRec* w, int x, int y, int width, int height) {
 }
 
 WindowRec* activeWindow() {
-    return windowSystem().poll.active;
+    return windowSystem().poll().active;
 }
 
 void windowActivate(WindowRec* w) {
     WindowSystem& ws = windowSystem();
-    if (ws.poll.active == w) return;
-    ws.poll.active = w;
+    if (ws.poll().active == w) return;
+    ws.poll().active = w;
     if (w) {
         windowUpdateActivationMarks(w->screen);
         windowRefreshTitleBar(w);
-    } else if (ws.screen) {
-        windowUpdateActivationMarks(ws.screen);
+    } else if (ws.screen()) {
+        windowUpdateActivationMarks(ws.screen());
     }
 }
 
 void windowUpdateActivationMarks(ScreenRec* screen) {
     if (!screen) return;
-    WindowRec* active = windowSystem().poll.active;
+    WindowRec* active = windowSystem().poll().active;
     for (WindowRec* w = screen->windows; w; w = w->next) {
         if (w == active) {
             w->flags |= kWindowActive;
@@ -106,7 +106,7 @@ void windowUpdateActivationMarks(ScreenRec* screen) {
 
 namespace {
 int fontHeightOf(const WindowRec* w) {
-    const WindowHooks& hooks = windowSystem().hooks;
+    const WindowHooks& hooks = windowSystem().hooks();
     if (hooks.fontHeight && w->screen && w->screen->font) return hooks.fontHeight(w->screen->font);
     return 8; // the built-in GUI font
 }
@@ -122,7 +122,7 @@ void windowDrawFrame(WindowRec* w) {
         windowRaisedFrame(w);
         windowDrawTitleBar(w);
     }
-    if (windowSystem().hooks.drawGadgets) windowSystem().hooks.drawGadgets(w);
+    if (windowSystem().hooks().drawGadgets) windowSystem().hooks().drawGadgets(w);
 }
 
 void windowDrawTitleBar(WindowRec* w) {
@@ -130,9 +130,9 @@ void windowDrawTitleBar(WindowRec* w) {
     bool active = w->flags & kWindowActive;
     int fillPen = active ? 5 : 3;
     int th = windowTitleHeight(w);
-    windowFilledRect(w, windowSystem().pens[fillPen], 3, 3, w->width - 4, th - 3);
-    if (windowSystem().hooks.drawTitleText)
-        windowSystem().hooks.drawTitleText(w, active ? 2 : 0, fillPen);
+    windowFilledRect(w, windowSystem().pens()[fillPen], 3, 3, w->width - 4, th - 3);
+    if (windowSystem().hooks().drawTitleText)
+        windowSystem().hooks().drawTitleText(w, active ? 2 : 0, fillPen);
 }
 
 void windowRefreshTitleBar(WindowRec* w) {

@@ -71,7 +71,7 @@ void occludedCopy(WindowRec* w, const BlitRec& b, const std::vector<Cover>& cove
 void windowRefreshRect(WindowRec* w, int x, int y, int width, int height) {
     WindowSystem& ws = windowSystem();
     ScreenRec* screen = w ? w->screen : nullptr;
-    if (!w || !w->bitmap || !screen || !ws.device || ws.screen != screen || !ws.device->isOpen())
+    if (!w || !w->bitmap || !screen || !ws.device() || ws.screen() != screen || !ws.device()->isOpen())
         return;
     BlitRec b;
     b.srcX = x;
@@ -96,7 +96,7 @@ void windowRefreshRect(WindowRec* w, int x, int y, int width, int height) {
         covers.push_back(c);
     }
 
-    ws.mouse.hideForDrawing(b.dstX, b.dstY, b.copyWidth, b.copyHeight);
+    ws.mouse().hideForDrawing(b.dstX, b.dstY, b.copyWidth, b.copyHeight);
     BankScope scope;
     if (covers.empty()) {
         // The front-most window, or nothing in front meets the rectangle: copy directly.
@@ -106,7 +106,7 @@ void windowRefreshRect(WindowRec* w, int x, int y, int width, int height) {
     } else {
         occludedCopy(w, b, covers);
     }
-    ws.mouse.showAfterDrawing();
+    ws.mouse().showAfterDrawing();
 }
 
 void windowRefresh(WindowRec* w) {

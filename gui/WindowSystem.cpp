@@ -10,22 +10,22 @@ WindowSystem& windowSystem() {
 }
 
 WindowHooks& windowHooks() {
-    return windowSystem().hooks;
+    return windowSystem().hooks();
 }
 
 // Offset o of the frame buffer lies in bank o / granularity at o mod
 // granularity from the window address; a run that passes the window's end
 // continues in the next bank.
 void WindowSystem::bankedCopy(int x, int y, uint8_t* data, int n, bool toScreen) {
-    platform::VideoDevice* dev = device;
-    int gran = display.granularity;
-    long offset = static_cast<long>(y) * display.bytesPerLine + x;
+    platform::VideoDevice* dev = device_;
+    int gran = display_.granularity;
+    long offset = static_cast<long>(y) * display_.bytesPerLine + x;
     int bank = static_cast<int>(offset / gran);
     int pos = static_cast<int>(offset % gran);
     while (n > 0) {
         dev->selectBank(bank);
         int chunk = std::min(n, gran - pos);
-        uint8_t* window = display.frameBuffer + pos;
+        uint8_t* window = display_.frameBuffer + pos;
         if (toScreen)
             std::memcpy(window, data, static_cast<size_t>(chunk));
         else
@@ -38,10 +38,10 @@ void WindowSystem::bankedCopy(int x, int y, uint8_t* data, int n, bool toScreen)
 }
 
 void WindowSystem::fillScreen(int x, int y, uint8_t colour, int n) {
-    if (display.linear) {
-        std::memset(display.frameBuffer + static_cast<ptrdiff_t>(y) * display.bytesPerLine + x,
+    if (display_.linear) {
+        std::memset(display_.frameBuffer + static_cast<ptrdiff_t>(y) * display_.bytesPerLine + x,
                     colour, static_cast<size_t>(n));
-        device->markRowsChanged(y, y + 1);
+        device_->markRowsChanged(y, y + 1);
         return;
     }
     BankScope scope;
@@ -55,18 +55,18 @@ void WindowSystem::fillScreen(int x, int y, uint8_t colour, int n) {
 }
 
 void WindowSystem::pumpInput() {
-    if (!device) return;
-    device->pump();
+    if (!device_) return;
+    device_->pump();
     platform::InputEvent e;
-    while (device->nextEvent(e)) {
-        ++activity;
+    while (device_->nextEvent(e)) {
+        ++activity_;
         switch (e.kind) {
         case platform::InputEvent::Kind::kPointer:
-            if (mouse.installed()) {
-                mouse.callback(e.x, e.y, e.dx, e.dy, buttons_);
+            if (mouse_.installed()) {
+                mouse_.callback(e.x, e.y, e.dx, e.dy, buttons_);
             } else {
-                mouse.rawX = e.x;
-                mouse.rawY = e.y;
+                mouse_.rawX = e.x;
+                mouse_.rawY = e.y;
             }
             break;
         case platform::InputEvent::Kind::kButton: {
@@ -74,43 +74,43 @@ void WindowSystem::pumpInput() {
             int now = e.down ? (buttons_ | bit) : (buttons_ & ~bit);
             bool changed = now != buttons_;
             buttons_ = now;
-            if (mouse.installed()) mouse.callback(e.x, e.y, 0, 0, buttons_);
+            if (mouse_.installed()) mouse_.callback(e.x, e.y, 0, 0, buttons_);
             if (changed) return;
             break;
         }
         case platform::InputEvent::Kind::kScanByte:
-            if (keys.installed()) keys.handleByte(e.byte);
+            if (keys_.installed()) keys_.handleByte(e.byte);
             break;
         case platform::InputEvent::Kind::kQuit:
-            if (owner) owner->quit();
+            if (owner_) owner_->quit();
             break;
         case platform::InputEvent::Kind::kClose:
-            if (owner) owner->requestClose();
+            if (owner_) owner_->requestClose();
             break;
         }
     }
 }
 
 bool WindowSystem::waitForInput(int64_t limitNs) {
-    if (!device) return false;
-    if (device->hasEvents()) return true;
-    int64_t ns = clock.untilNextTick();
+    if (!device_) return false;
+    if (device_->hasEvents()) return true;
+    int64_t ns = clock_.untilNextTick();
     if (limitNs >= 0 && limitNs < ns) ns = limitNs;
     int ms = static_cast<int>(ns / 1000000) + 1;
-    return device->waitForInput(std::clamp(ms, 1, 60));
+    return device_->waitForInput(std::clamp(ms, 1, 60));
 }
 
 int WindowSystem::waitKeyByte() {
     for (;;) {
         pumpInput();
-        if (keys.available()) return keys.next();
+        if (keys_.available()) return keys_.next();
         if (!waitForInput()) return -1;
     }
 }
 
 bool WindowSystem::tickPassed() {
-    uint32_t now = clock.ticks();
-    bool passed = now != lastTickAsked;
-    lastTickAsked = now;
+    uint32_t now = clock_.ticks();
+    bool passed = now != lastTickAsked_;
+    lastTickAsked_ = now;
     return passed;
 }

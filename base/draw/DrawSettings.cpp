@@ -2,17 +2,19 @@
 
 #include "base/draw/Brush.h"
 
+DrawSettings::DrawSettings() = default;
+
 DrawSettings::DrawSettings(const DrawSettings& other)
     : fg(other.fg), bg(other.bg), brush_(other.brush_), drawMode(other.drawMode),
       range(other.range), primary(other.primary), replace(other.replace),
-      previewLevel(other.previewLevel), fillStyle(other.fillStyle), ownsBrush_(false) {}
+      previewLevel(other.previewLevel), fillStyle(other.fillStyle) {}
 
 DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
     if (this == &other) return *this;
     if (brush_ != other.brush_) {
-        if (ownsBrush_) delete brush_;
+        // A copy borrows the brush; the same brush keeps its owner.
+        ownedBrush_.reset();
         brush_ = other.brush_;
-        ownsBrush_ = false; // a copy borrows the brush; the same brush keeps its owner
     }
     fg = other.fg;
     bg = other.bg;
@@ -25,13 +27,10 @@ DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
     return *this;
 }
 
-DrawSettings::~DrawSettings() {
-    if (ownsBrush_) delete brush_;
-}
+DrawSettings::~DrawSettings() = default;
 
 void DrawSettings::setBrush(Brush* brush) {
     if (brush == brush_) return;
-    if (ownsBrush_) delete brush_;
+    ownedBrush_.reset(brush);
     brush_ = brush;
-    ownsBrush_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class Brush;
 class ColorRange;
@@ -33,11 +34,12 @@ enum PreviewLevel {
 };
 
 // The one record of colours, brush, mode and flags shared by painter, tools, draw buffer and
-// windows. It owns its brush. A copy (for previews) shares the original's brush without owning
-// it, so it must not outlive the original's brush; setting a brush on a copy makes the copy own
-// that new brush.
+// windows. It owns its brush. A copy is a short-lived variant for one preview stamp: it only
+// borrows the original's brush (copying the brush for every pointer move would cost an
+// allocation each time, and nothing keeps a copy longer), so it must not outlive the
+// original's brush. Setting a brush on a copy makes the copy own that new brush.
 struct DrawSettings {
-    DrawSettings() = default;
+    DrawSettings();
     DrawSettings(const DrawSettings& other);
     DrawSettings& operator=(const DrawSettings& other);
     ~DrawSettings();
@@ -45,6 +47,8 @@ struct DrawSettings {
     Brush* brush() const { return brush_; }
     // Deletes the previous brush (when owned) and stores brush, which this record then owns.
     void setBrush(Brush* brush);
+    // Whether this record owns its brush (false for a copy that borrows the original's).
+    bool owns_brush() const { return brush_ && brush_ == ownedBrush_.get(); }
     // The colour a stamp draws with: FG with the primary flag, else BG.
     int drawingColour() const { return primary ? fg : bg; }
 
@@ -52,7 +56,8 @@ struct DrawSettings {
     int bg = 0;
 
 private:
-    Brush* brush_ = nullptr;
+    std::unique_ptr<Brush> ownedBrush_; // null while the brush is borrowed (or there is none)
+    Brush* brush_ = nullptr;            // ownedBrush_, or the borrowed brush of a copy
 
 public:
     uint8_t drawMode = kModeMatte;
@@ -61,7 +66,4 @@ public:
     int replace = 0;             // the whole brush rectangle counts; Matte lays it down opaque
     int previewLevel = kPreviewNone;
     uint8_t fillStyle = kFillPlain;
-
-private:
-    bool ownsBrush_ = true;
 };

@@ -64,10 +64,7 @@ bool usableBrush(const Brush* brush) {
 
 Plotter::Plotter(DrawSettings* settings, DrawArea* target) : settings_(settings), target_(target) {}
 
-Plotter::~Plotter() {
-    delete pickup_;
-    delete sparePickup_;
-}
+Plotter::~Plotter() = default;
 
 void Plotter::setTarget(DrawArea* target) {
     clearSmear();
@@ -76,9 +73,7 @@ void Plotter::setTarget(DrawArea* target) {
 
 void Plotter::clearSmear() {
     if (!pickup_) return;
-    delete sparePickup_;
-    sparePickup_ = pickup_;
-    pickup_ = nullptr;
+    sparePickup_ = std::move(pickup_);
 }
 
 const Palette& Plotter::targetPalette() const {
@@ -303,14 +298,11 @@ void Plotter::stampColorize(const Placement& p, bool replace) {
 }
 
 void Plotter::stampSmear(const Placement& p) {
-    DrawArea* fresh = sparePickup_;
-    sparePickup_ = nullptr;
-    if (fresh && fresh->Width() == p.width && fresh->Height() == p.height) {
+    std::unique_ptr<DrawArea> fresh = std::move(sparePickup_);
+    if (fresh && fresh->Width() == p.width && fresh->Height() == p.height)
         fresh->fill(0);
-    } else {
-        delete fresh;
-        fresh = new DrawArea(p.width, p.height);
-    }
+    else
+        fresh = std::make_unique<DrawArea>(p.width, p.height);
     fresh->copyRegion(*target_, p.left, p.top, p.width, p.height, 0, 0);
 
     if (pickup_) {
@@ -326,8 +318,8 @@ void Plotter::stampSmear(const Placement& p) {
         });
         t->changed(Rect{p.left, p.top, p.width, p.height});
     }
-    sparePickup_ = pickup_;
-    pickup_ = fresh;
+    sparePickup_ = std::move(pickup_);
+    pickup_ = std::move(fresh);
 }
 
 void Plotter::fillRun(int style, int colour, const Brush* brush, int y, int runStart, int runEnd,

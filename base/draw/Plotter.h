@@ -6,6 +6,7 @@
 #include "palette/Palette.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Brush;
@@ -36,7 +37,7 @@ public:
 
     // Forgets the pixels the last Smear stamp picked up; the tools call it at each stroke start.
     void clearSmear();
-    const DrawArea* smearPickup() const { return pickup_; }
+    const DrawArea* smearPickup() const { return pickup_.get(); }
 
     // Where a stamp of brush at (x, y) falls, clipped to the target.
     struct Placement {
@@ -69,10 +70,10 @@ private:
 
     DrawSettings* settings_;
     DrawArea* target_;
-    DrawArea* pickup_ = nullptr; // Smear: what the previous stamp picked up
+    std::unique_ptr<DrawArea> pickup_; // Smear: what the previous stamp picked up
 
     // Scratch kept between calls so that stamping does not allocate.
-    DrawArea* sparePickup_ = nullptr;
+    std::unique_ptr<DrawArea> sparePickup_;
     std::vector<uint8_t> snapshot_;
     std::vector<int> runs_;
     NearestColour nearest_;

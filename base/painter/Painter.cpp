@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 Painter* painter = nullptr;
 
@@ -55,13 +56,11 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     const PreferencesRecord defaults;
     const PreferencesRecord& prefs = preferences ? preferences->current() : defaults;
     // A settings file may hold nonsense; a picture has at least one pixel.
-    auto undo = std::make_unique<UndoBuffer>(std::max(0, prefs.undobuffer_size));
-    auto set = std::make_unique<BufferSet>(std::max(1, prefs.buffer_width),
-                                           std::max(1, prefs.buffer_height), undo.get(), nullptr);
+    undo_ = std::make_unique<UndoBuffer>(std::max(0, prefs.undobuffer_size));
+    bufferSet_ = std::make_unique<BufferSet>(std::max(1, prefs.buffer_width),
+                                             std::max(1, prefs.buffer_height), undo_.get(),
+                                             nullptr);
     textMaker_ = textMaker ? std::move(textMaker) : std::make_unique<TextBrushMaker>();
-    if (preferences) undo->attachTo(*preferences);
-    undo_ = undo.release();
-    bufferSet_ = set.release();
     settings_ = bufferSet_->settings();
     selectFreehand();
     settings_->fg = 1;
@@ -71,14 +70,13 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     pixel.fill(1);
     setBaseBrush(new Brush(pixel, settings_->bg));
     settings_->drawMode = kModeColor;
+    // Last, so that a constructor that fails leaves the preferences no undo buffer to resize.
+    if (preferences) undo_->attachTo(*preferences);
 }
 
 Painter::~Painter() {
-    // The tool goes first: its cancel still draws on the draw buffer.
-    delete tool_;
-    delete bufferSet_;
     if (preferences) preferences->attachUndoBuffer(nullptr);
-    delete undo_;
+    if (painter == this) painter = nullptr;
 }
 
 // ---- Pointer events
@@ -153,51 +151,50 @@ const char* Painter::toolName(ToolKind kind) {
 
 void Painter::selectTool(ToolKind kind) {
     // The old tool cancels its gesture while it is destroyed, before the new one exists.
-    delete tool_;
-    tool_ = nullptr;
+    tool_.reset();
     toolKind_ = kind;
     toolName_ = toolName(kind);
     DrawBuffer* db = bufferSet_->drawBuffer();
     BrushTransformer* transformer = bufferSet_->brushTransformer();
     switch (kind) {
     case ToolKind::kConnectedDraw:
-        tool_ = new ConnectedDrawTool(db);
+        tool_ = std::make_unique<ConnectedDrawTool>(db);
         break;
     case ToolKind::kFreehand:
-        tool_ = new FreehandTool(db);
+        tool_ = std::make_unique<FreehandTool>(db);
         break;
     case ToolKind::kLine:
-        tool_ = new LineTool(db);
+        tool_ = std::make_unique<LineTool>(db);
         break;
     case ToolKind::kRectangle:
-        tool_ = new RectangleTool(db);
+        tool_ = std::make_unique<RectangleTool>(db);
         break;
     case ToolKind::kCircle:
-        tool_ = new CircleTool(db);
+        tool_ = std::make_unique<CircleTool>(db);
         break;
     case ToolKind::kFilledCircle:
-        tool_ = new FilledCircleTool(db);
+        tool_ = std::make_unique<FilledCircleTool>(db);
         break;
     case ToolKind::kFilledRectangle:
-        tool_ = new FilledRectangleTool(db);
+        tool_ = std::make_unique<FilledRectangleTool>(db);
         break;
     case ToolKind::kFilledArea:
-        tool_ = new FilledAreaTool(db);
+        tool_ = std::make_unique<FilledAreaTool>(db);
         break;
     case ToolKind::kFloodFill:
-        tool_ = new FloodFillTool(db);
+        tool_ = std::make_unique<FloodFillTool>(db);
         break;
     case ToolKind::kPickColor:
-        tool_ = new PickColorTool(db);
+        tool_ = std::make_unique<PickColorTool>(db);
         break;
     case ToolKind::kBrushRectangle:
-        tool_ = new BrushRectangleTool(db, transformer);
+        tool_ = std::make_unique<BrushRectangleTool>(db, transformer);
         break;
     case ToolKind::kBrushArea:
-        tool_ = new BrushAreaTool(db, transformer);
+        tool_ = std::make_unique<BrushAreaTool>(db, transformer);
         break;
     case ToolKind::kCurve:
-        tool_ = new CurveTool(db);
+        tool_ = std::make_unique<CurveTool>(db);
         break;
     }
 }

@@ -80,7 +80,7 @@ public:
     void selectBrushRectangle() { selectTool(ToolKind::kBrushRectangle); }
     void selectBrushArea() { selectTool(ToolKind::kBrushArea); }
     void selectCurve() { selectTool(ToolKind::kCurve); }
-    Tool* tool() const { return tool_; }
+    Tool* tool() const { return tool_.get(); }
     ToolKind toolKind() const { return toolKind_; }
     const char* toolName() const { return toolName_; }
     static const char* toolName(ToolKind kind);
@@ -219,16 +219,19 @@ private:
     int component(int component) const;
     void showPalette(int first, int count) const;
 
-    BufferSet* bufferSet_ = nullptr;
-    Tool* tool_ = nullptr;
-    const char* toolName_ = nullptr;
-    UndoBuffer* undo_ = nullptr;
-    DrawSettings* settings_ = nullptr;
-    int rightButton_ = 0;
+    // Destroyed in reverse order: the tool first (cancelling, it still draws on the draw
+    // buffer), then the buffer set, and the undo buffer last (the buffers forget their
+    // records in it).
+    std::unique_ptr<UndoBuffer> undo_;
+    std::unique_ptr<BufferSet> bufferSet_;
+    DrawSettings* settings_ = nullptr; // the buffer set's
     std::unique_ptr<TextBrushMaker> textMaker_;
-    ToolKind toolKind_ = ToolKind::kFreehand;
     ScreenPaletteHook screenPalette_;
+    std::unique_ptr<Tool> tool_;
+    const char* toolName_ = nullptr;
+    ToolKind toolKind_ = ToolKind::kFreehand;
+    int rightButton_ = 0;
 };
 
-// The one painter of the run, set at start-up.
+// The one painter of the run: a view of the painter start-up owns (cleared when it goes).
 extern Painter* painter;

@@ -10,19 +10,17 @@ int nextFrameNumber = 1;
 
 AnimFrame::AnimFrame(const DrawArea* da) {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
-    _drawarea = new DrawArea(*da);
+    _drawarea = std::make_unique<DrawArea>(*da);
     number_ = nextFrameNumber++;
 }
 
-AnimFrame::AnimFrame() : _drawarea(nullptr), number_(nextFrameNumber++) {}
+AnimFrame::AnimFrame() : number_(nextFrameNumber++) {}
 
-AnimFrame::~AnimFrame() {
-    delete _drawarea;
-}
+AnimFrame::~AnimFrame() = default;
 
-DrawArea* AnimFrame::copyOut() const {
+std::unique_ptr<DrawArea> AnimFrame::copyOut() const {
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
-    return new DrawArea(*_drawarea);
+    return std::make_unique<DrawArea>(*_drawarea);
 }
 
 void AnimFrame::copyInto(DrawArea& da) const {
@@ -35,16 +33,12 @@ void AnimFrame::copyInto(DrawArea& da) const {
 void AnimFrame::store(const DrawArea* da) {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
     // Copy first: if the copy fails the frame keeps its old picture.
-    DrawArea* copy = new DrawArea(*da);
-    delete _drawarea;
-    _drawarea = copy;
+    _drawarea = std::make_unique<DrawArea>(*da);
 }
 
-void AnimFrame::adopt(DrawArea* da) noexcept {
+void AnimFrame::adopt(std::unique_ptr<DrawArea> da) noexcept {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
-    if (da == _drawarea) return;
-    delete _drawarea;
-    _drawarea = da;
+    _drawarea = std::move(da);
 }
 
 void AnimFrame::set_palette(const Palette* palette) {

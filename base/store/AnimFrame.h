@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class DrawArea;
 class Palette;
 
@@ -16,22 +18,22 @@ public:
     AnimFrame(const AnimFrame&) = delete;
     AnimFrame& operator=(const AnimFrame&) = delete;
 
-    // A new copy of the frame's picture, owned by the caller.
-    DrawArea* copyOut() const;
+    // A new copy of the frame's picture.
+    std::unique_ptr<DrawArea> copyOut() const;
     // Copies the picture into da, which must have the same size.
     void copyInto(DrawArea& da) const;
     // The frame's picture becomes a copy of da.
     void store(const DrawArea* da);
-    // The frame's picture becomes da itself (owned from now on): a write-back without a copy; cannot fail.
-    void adopt(DrawArea* da) noexcept;
+    // The frame's picture becomes da itself: a write-back without a copy; cannot fail.
+    void adopt(std::unique_ptr<DrawArea> da) noexcept;
     // The frame's picture takes a copy of palette (nothing while it holds no picture).
     void set_palette(const Palette* palette);
 
     int number() const { return number_; }
     // The stored picture; null until the first write-back.
-    const DrawArea* area() const { return _drawarea; }
+    const DrawArea* area() const { return _drawarea.get(); }
 
 private:
-    DrawArea* _drawarea;
+    std::unique_ptr<DrawArea> _drawarea;
     int number_;
 };

@@ -52,7 +52,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, int width, int 
         Palette palette = defaultPalette();
         area->set_palette(&palette);
     }
-    _drawarea = area.release();
+    _drawarea = std::move(area);
     addFirstFrame();
     setNewName();
     valid_ = 1;
@@ -64,7 +64,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& o
     for (int i = 0; i < RangeSet::kRanges; ++i) ranges_.range(i) = other.ranges_.range(i);
     ranges_.select(other.ranges_.currentNumber());
     if (other._drawarea)
-        _drawarea = new DrawArea(*other._drawarea);
+        _drawarea = std::make_unique<DrawArea>(*other._drawarea);
     else
         _drawarea = other._animframes[other._frame]->copyOut();
     addFirstFrame();
@@ -72,10 +72,10 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& o
     valid_ = 1;
 }
 
-Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, DrawArea* da)
+Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, std::unique_ptr<DrawArea> da)
     : Buffer(settings, observer) {
     TY_ASSERT_TEXT(da != nullptr, "da", "buffer");
-    _drawarea = da;
+    _drawarea = std::move(da);
     addFirstFrame();
     setNewName();
     valid_ = 1;
@@ -83,7 +83,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, DrawArea* da)
 
 Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& source)
     : Buffer(settings, observer) {
-    _drawarea = source.loadPicture();
+    _drawarea.reset(source.loadPicture());
     if (!_drawarea) return;
     source.loadRanges(ranges_);
     addFirstFrame();
@@ -92,7 +92,6 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& 
 }
 
 Buffer::~Buffer() {
-    delete _drawarea;
     if (active_ == this) active_ = nullptr;
     // The draw settings must not keep pointing into these ranges.
     for (int i = 0; settings_ && i < RangeSet::kRanges; ++i) {
@@ -102,14 +101,11 @@ Buffer::~Buffer() {
         else
             settings_->range = nullptr;
     }
-    for (int i = 0; i < _animframes.size(); ++i) delete _animframes[i];
 }
 
 void Buffer::addFirstFrame() {
-    // The list node is made first so that a failing allocation leaks nothing. The picture
-    // stays in the working area alone until it is first written back.
-    _animframes.append(nullptr);
-    _animframes.head() = new AnimFrame();
+    // The picture stays in the working area alone until it is first written back.
+    _animframes.append(std::make_unique<AnimFrame>());
     _frame = 0;
 }
 
@@ -124,15 +120,15 @@ void Buffer::checkFrame() const {
 
 void Buffer::sharePalette() {
     const Palette* palette = _drawarea->palette();
-    TyIterator<AnimFrame*> it(_animframes);
+    const AnimFrame* current = _animframes[_frame].get();
+    TyIterator<std::unique_ptr<AnimFrame>> it(_animframes);
     for (; it; ++it)
-        if (*it != _animframes[_frame]) (*it)->set_palette(palette);
+        if ((*it).get() != current) (*it)->set_palette(palette);
 }
 
 void Buffer::writeBack() {
     sharePalette();
-    _animframes[_frame]->adopt(_drawarea);
-    _drawarea = nullptr;
+    _animframes[_frame]->adopt(std::move(_drawarea));
 }
 
 void Buffer::tellFrameChanged() {
@@ -160,12 +156,11 @@ void Buffer::deactivate() {
 
 void Buffer::setFrame(int i) {
     if (i == _frame) return;
-    AnimFrame* next = _animframes[i];
     if (_drawarea) sharePalette();
-    DrawArea* fresh = next->copyOut();
+    std::unique_ptr<DrawArea> fresh = _animframes[i]->copyOut();
     if (_drawarea) writeBack();
     _frame = i;
-    _drawarea = fresh;
+    _drawarea = std::move(fresh);
     tellFrameChanged();
 }
 
@@ -188,16 +183,15 @@ int Buffer::currentFrameNumber() const {
 void Buffer::addFrame() {
     TY_ASSERT_TEXT(_drawarea != nullptr, "_drawarea", "buffer");
     checkFrame();
-    auto frame = std::make_unique<AnimFrame>(_drawarea);
+    auto frame = std::make_unique<AnimFrame>(_drawarea.get());
     {
-        TyIterator<AnimFrame*> it(_animframes);
+        TyIterator<std::unique_ptr<AnimFrame>> it(_animframes);
         for (int i = 0; i < _frame; ++i) ++it;
-        it.insert_after_current(frame.get());
+        it.insert_after_current(std::move(frame));
     }
-    frame.release();
     // The current frame keeps the working area; both frames now hold the same picture.
     sharePalette();
-    _animframes[_frame]->store(_drawarea);
+    _animframes[_frame]->store(_drawarea.get());
     tellFrameChanged();
 }
 
@@ -207,15 +201,13 @@ void Buffer::deleteFrame() {
     // The deleted frame may hold the latest palette; the others keep it.
     if (_drawarea) sharePalette();
     // The frame before the deleted one becomes current, or the next one for the first.
-    DrawArea* fresh = _animframes[_frame > 0 ? _frame - 1 : 1]->copyOut();
+    std::unique_ptr<DrawArea> fresh = _animframes[_frame > 0 ? _frame - 1 : 1]->copyOut();
     {
-        TyIterator<AnimFrame*> it(_animframes);
+        TyIterator<std::unique_ptr<AnimFrame>> it(_animframes);
         for (int i = 0; i < _frame; ++i) ++it;
-        delete *it;
         it.remove_current();
     }
-    delete _drawarea;
-    _drawarea = fresh;
+    _drawarea = std::move(fresh);
     if (_frame > 0) --_frame;
     tellFrameChanged();
 }
@@ -240,9 +232,8 @@ void Buffer::resize(int width, int height, int scale) {
         frames.push_back(resized(i == _frame ? *_drawarea : *_animframes[i]->area()));
     auto working = std::make_unique<DrawArea>(*frames[static_cast<size_t>(_frame)]);
     for (int i = 0; i < _animframes.size(); ++i)
-        _animframes[i]->adopt(frames[static_cast<size_t>(i)].release());
-    delete _drawarea;
-    _drawarea = working.release();
+        _animframes[i]->adopt(std::move(frames[static_cast<size_t>(i)]));
+    _drawarea = std::move(working);
 }
 
 void Buffer::frameNumbers(TyList<int>& list) const {

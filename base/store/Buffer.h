@@ -3,6 +3,8 @@
 #include "base/TyList.h"
 #include "palette/RangeSet.h"
 
+#include <memory>
+
 class AnimFrame;
 class BufferObserver;
 class DrawArea;
@@ -30,8 +32,8 @@ public:
     Buffer(DrawSettings* settings, BufferObserver* observer, int width, int height, int fill);
     // A copy of other's current picture, palette and colour ranges, under a new name.
     Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& other);
-    // A picture made of da, which the buffer takes.
-    Buffer(DrawSettings* settings, BufferObserver* observer, DrawArea* da);
+    // A picture made of da.
+    Buffer(DrawSettings* settings, BufferObserver* observer, std::unique_ptr<DrawArea> da);
     // A picture read from source; not valid when it reads none.
     Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& source);
     ~Buffer();
@@ -71,12 +73,12 @@ public:
     RangeSet& ranges() { return ranges_; }
     // The working area's palette; null without a working area.
     Palette* palette() const;
-    DrawArea* workingArea() const { return _drawarea; }
+    DrawArea* workingArea() const { return _drawarea.get(); }
     DrawSettings* settings() const { return settings_; }
     BufferObserver* observer() const { return observer_; }
     void setObserver(BufferObserver* observer) { observer_ = observer; }
     int valid() const { return valid_; }
-    const AnimFrame* frame(int i) const { return _animframes[i]; }
+    const AnimFrame* frame(int i) const { return _animframes[i].get(); }
 
 private:
     // Shared start of every constructor.
@@ -96,8 +98,8 @@ private:
     DrawSettings* settings_;
     int valid_ = 0;
     BufferObserver* observer_;
-    DrawArea* _drawarea = nullptr;
+    std::unique_ptr<DrawArea> _drawarea;
     char name_[kNameLength + 1] = {};
     int _frame = 0;
-    TyList<AnimFrame*> _animframes;
+    TyList<std::unique_ptr<AnimFrame>> _animframes;
 };

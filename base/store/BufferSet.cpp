@@ -14,33 +14,23 @@
 #include <memory>
 
 BufferSet::BufferSet(int width, int height, UndoBuffer* undo, BufferObserver* observer)
-    : undo_(undo) {
-    auto settings = std::make_unique<DrawSettings>();
-    auto transformer = std::make_unique<BrushTransformer>();
-    auto store = std::make_unique<BrushStore>(settings.get(), transformer.get());
-    auto first = std::make_unique<Buffer>(settings.get(), observer, width, height, 0);
-    // The draw buffer owns the settings from here on.
-    drawBuffer_ = new DrawBuffer(undo, settings.get(), observer, first.get(), -1);
-    settings_ = settings.release();
-    transformer_ = transformer.release();
-    brushStore_ = store.release();
+    : undo_(undo), settings_(std::make_unique<DrawSettings>()),
+      transformer_(std::make_unique<BrushTransformer>()),
+      brushStore_(std::make_unique<BrushStore>(settings_.get(), transformer_.get())) {
+    auto first = std::make_unique<Buffer>(settings_.get(), observer, width, height, 0);
+    drawBuffer_ = std::make_unique<DrawBuffer>(undo, settings_.get(), observer, first.get(), -1);
     // The draw buffer has activated the first buffer and shows it already.
-    buffers_[0] = first.release();
+    buffers_[0] = std::move(first);
     count_ = 1;
 }
 
 BufferSet::~BufferSet() {
-    // The active buffer is written back, and the buffers go while the draw settings (which
-    // the draw buffer owns) still exist.
+    // The active buffer is written back and let go of before the buffers go.
     drawBuffer_->detach();
-    for (int i = 0; i < count_; ++i) delete buffers_[i];
-    delete drawBuffer_;
-    delete brushStore_;
-    delete transformer_;
 }
 
 void BufferSet::attach() {
-    Buffer* buffer = buffers_[current_];
+    Buffer* buffer = buffers_[current_].get();
     drawBuffer_->attach(buffer, buffer->currentFrameNumber());
 }
 
@@ -48,9 +38,9 @@ void BufferSet::checkRoom() const {
     if (count_ >= kMaxBuffers) throw Error("Maximum number of buffers exceeded");
 }
 
-void BufferSet::insert(int index, Buffer* buffer) {
-    for (int i = count_; i > index; --i) buffers_[i] = buffers_[i - 1];
-    buffers_[index] = buffer;
+void BufferSet::insert(int index, std::unique_ptr<Buffer> buffer) {
+    for (int i = count_; i > index; --i) buffers_[i] = std::move(buffers_[i - 1]);
+    buffers_[index] = std::move(buffer);
     ++count_;
     // The spare buffer keeps naming the same picture.
     if (previous_ >= index) ++previous_;
@@ -81,16 +71,16 @@ void BufferSet::swapPrevious() {
 void BufferSet::newBuffer(BufferObserver* observer, int fill) {
     checkRoom();
     int index = 0;
-    Buffer* buffer;
+    std::unique_ptr<Buffer> buffer;
     if (count_ > 0) {
-        buffer = new Buffer(settings_, observer, *buffers_[current_]);
+        buffer = std::make_unique<Buffer>(settings_.get(), observer, *buffers_[current_]);
         index = current_ + 1;
     } else {
-        buffer = new Buffer(settings_, observer, 320, 200, 0);
+        buffer = std::make_unique<Buffer>(settings_.get(), observer, 320, 200, 0);
     }
-    insert(index, buffer);
+    insert(index, std::move(buffer));
     current_ = index;
-    buffer->workingArea()->fill(fill);
+    buffers_[index]->workingArea()->fill(fill);
     attach();
 }
 
@@ -100,9 +90,7 @@ void BufferSet::newBufferFromBrush(BufferObserver* observer) {
     if (!brush || !brush->image()) return;
     auto area = std::make_unique<DrawArea>(*brush->image());
     if (!area->palette()) area->set_palette(palette());
-    // The buffer takes the area as soon as its construction starts.
-    Buffer* buffer = new Buffer(settings_, observer, area.release());
-    insert(current_ + 1, buffer);
+    insert(current_ + 1, std::make_unique<Buffer>(settings_.get(), observer, std::move(area)));
     current_ = current_ + 1;
     attach();
 }
@@ -114,25 +102,24 @@ void BufferSet::deleteBuffer() {
         attach();
         return;
     }
-    Buffer* doomed = buffers_[current_];
-    forgetBuffer(*doomed);
-    delete doomed;
-    for (int i = current_; i < count_ - 1; ++i) buffers_[i] = buffers_[i + 1];
-    buffers_[--count_] = nullptr;
+    forgetBuffer(*buffers_[current_]);
+    buffers_[current_].reset();
+    for (int i = current_; i < count_ - 1; ++i) buffers_[i] = std::move(buffers_[i + 1]);
+    --count_;
     if (current_ > 0) --current_;
     previous_ = -1;
     attach();
 }
 
 bool BufferSet::loadIntoCurrent(PictureSource& source) {
-    auto* loaded = new Buffer(settings_, buffers_[current_]->observer(), source);
+    auto loaded = std::make_unique<Buffer>(settings_.get(), buffers_[current_]->observer(), source);
     const bool valid = loaded->valid();
     if (valid) {
         forgetBuffer(*buffers_[current_]);
-        delete buffers_[current_];
-        buffers_[current_] = loaded;
+        buffers_[current_].reset();
+        buffers_[current_] = std::move(loaded);
     } else {
-        delete loaded;
+        loaded.reset();
     }
     attach();
     return valid;
@@ -161,7 +148,7 @@ void BufferSet::addFrame() {
 }
 
 void BufferSet::deleteFrame() {
-    Buffer* buffer = buffers_[current_];
+    Buffer* buffer = buffers_[current_].get();
     // A single frame stays, and so does its history.
     if (buffer->frameCount() > 1) {
         if (undo_) undo_->forget(buffer->currentFrameNumber());
@@ -204,7 +191,7 @@ const char* BufferSet::nameOf(int i) const {
 }
 
 Buffer* BufferSet::buffer(int i) const {
-    return i >= 0 && i < count_ ? buffers_[i] : nullptr;
+    return i >= 0 && i < count_ ? buffers_[i].get() : nullptr;
 }
 
 int BufferSet::currentFrameIndex() const {
@@ -228,7 +215,7 @@ Palette* BufferSet::palette() const {
 }
 
 void BufferSet::setObserver(BufferObserver* observer) {
-    Buffer* buffer = buffers_[current_];
+    Buffer* buffer = buffers_[current_].get();
     buffer->setObserver(observer);
     // The view area already holds the current picture: only its display changes.
     if (drawBuffer_->buffer() == buffer && Buffer::active() == buffer &&

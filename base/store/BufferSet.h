@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 class Buffer;
 class BufferObserver;
 class BrushStore;
@@ -63,7 +66,7 @@ public:
     int width() const;
     int height() const;
     Palette* palette() const;
-    Buffer* currentBuffer() const { return buffers_[current_]; }
+    Buffer* currentBuffer() const { return buffers_[current_].get(); }
     Buffer* buffer(int i) const;
     void setObserver(BufferObserver* observer);
 
@@ -73,27 +76,29 @@ public:
     void exchangeColours(int a, int b);
     void replaceColour(int a, int b);
 
-    DrawBuffer* drawBuffer() const { return drawBuffer_; }
-    DrawSettings* settings() const { return settings_; }
-    BrushTransformer* brushTransformer() const { return transformer_; }
-    BrushStore* brushStore() const { return brushStore_; }
+    DrawBuffer* drawBuffer() const { return drawBuffer_.get(); }
+    DrawSettings* settings() const { return settings_.get(); }
+    BrushTransformer* brushTransformer() const { return transformer_.get(); }
+    BrushStore* brushStore() const { return brushStore_.get(); }
 
 private:
     void attach();
     void checkRoom() const;
     // Puts buffer into slot index, moving the later ones up.
-    void insert(int index, Buffer* buffer);
+    void insert(int index, std::unique_ptr<Buffer> buffer);
     void forgetBuffer(const Buffer& buffer);
     // Makes the frame numbered frameNumber current, switching buffers when needed.
     void switchToFrame(int frameNumber, const char* error);
 
-    Buffer* buffers_[kMaxBuffers] = {};
+    UndoBuffer* undo_; // not owned
+    // Destroyed in reverse order: the buffers, the draw buffer and the brush store borrow the
+    // settings (the store also the transformer), so the settings go last.
+    std::unique_ptr<DrawSettings> settings_;
+    std::unique_ptr<BrushTransformer> transformer_;
+    std::unique_ptr<BrushStore> brushStore_;
+    std::unique_ptr<DrawBuffer> drawBuffer_;
+    std::array<std::unique_ptr<Buffer>, kMaxBuffers> buffers_;
     int current_ = 0;
     int previous_ = 0;
     int count_ = 0;
-    UndoBuffer* undo_;
-    DrawBuffer* drawBuffer_ = nullptr;
-    DrawSettings* settings_ = nullptr;
-    BrushTransformer* transformer_ = nullptr;
-    BrushStore* brushStore_ = nullptr;
 };

@@ -18,15 +18,12 @@ DrawBuffer::DrawBuffer(UndoBuffer* undo, DrawSettings* settings, BufferObserver*
         _buffer->activate();
         selectFrame(frameNumber);
     }
-    plotter_ = new Plotter(settings_, nullptr);
+    plotter_ = std::make_unique<Plotter>(settings_, nullptr);
     if (_buffer) rebuild();
 }
 
 DrawBuffer::~DrawBuffer() {
     detach();
-    delete plotter_;
-    delete viewArea_;
-    delete settings_;
 }
 
 void DrawBuffer::detach() {
@@ -68,18 +65,18 @@ void DrawBuffer::rebuild() {
 
     // The old view goes first, so that a display handing out pixel memory has it back.
     plotter_->setTarget(nullptr);
-    delete viewArea_;
-    viewArea_ = nullptr;
+    viewArea_.reset();
     const int width = _drawarea->Width();
     const int height = _drawarea->Height();
     if (_drawarea->stride() == width) {
-        viewArea_ = new DisplayedDrawArea(_drawarea->pixels(), width, height, _buffer->observer());
+        viewArea_ = std::make_unique<DisplayedDrawArea>(_drawarea->pixels(), width, height,
+                                                        _buffer->observer());
     } else {
-        viewArea_ = new DisplayedDrawArea(width, height, _buffer->observer());
+        viewArea_ = std::make_unique<DisplayedDrawArea>(width, height, _buffer->observer());
         viewArea_->copyRegion(*_drawarea, 0, 0, width, height, 0, 0);
     }
     viewArea_->set_palette(_drawarea->palette());
-    plotter_->setTarget(viewArea_);
+    plotter_->setTarget(viewArea_.get());
     // The new view shows the committed picture: no overlay is on it.
     crosshairShown_ = false;
     previewShown_ = false;
@@ -159,7 +156,7 @@ void DrawBuffer::showBrushPreview(int x, int y) {
     DrawSettings preview(*settings_);
     preview.primary = 1;
     preview.previewLevel = kPreviewBrush;
-    Plotter plotter(&preview, viewArea_);
+    Plotter plotter(&preview, viewArea_.get());
     LineShape dot(&plotter, Rect{x, y, 0, 0});
     dot.draw();
     previewRect_ = dot.bounds();

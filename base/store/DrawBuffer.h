@@ -2,6 +2,8 @@
 
 #include "base/Geometry.h"
 
+#include <memory>
+
 class Buffer;
 class BufferObserver;
 class Color;
@@ -21,8 +23,8 @@ struct DrawSettings;
 // by copying back from the working area.
 class DrawBuffer {
 public:
-    // Takes the settings. With a buffer, activates it at the frame numbered frameNumber
-    // (-1: its first frame) and builds the view.
+    // The settings are borrowed and must outlive the draw buffer. With a buffer, activates it
+    // at the frame numbered frameNumber (-1: its first frame) and builds the view.
     DrawBuffer(UndoBuffer* undo, DrawSettings* settings, BufferObserver* view, Buffer* buffer,
                int frameNumber);
     ~DrawBuffer();
@@ -39,9 +41,9 @@ public:
     // Deactivates the buffer (writing it back) and lets go of it; the view area stays.
     void detach();
 
-    DisplayedDrawArea* viewArea() const { return viewArea_; }
+    DisplayedDrawArea* viewArea() const { return viewArea_.get(); }
     DrawArea* workingArea() const { return _drawarea; }
-    Plotter* plotter() const { return plotter_; }
+    Plotter* plotter() const { return plotter_.get(); }
     DrawSettings* settings() const { return settings_; }
     Buffer* buffer() const { return _buffer; }
     BufferObserver* view() const { return view_; }
@@ -95,8 +97,9 @@ private:
     BufferObserver* view_;
     Buffer* _buffer;
     int frameNumber_ = -1;
-    DrawArea* _drawarea = nullptr;
-    DisplayedDrawArea* viewArea_ = nullptr;
+    DrawArea* _drawarea = nullptr; // the buffer's
+    std::unique_ptr<DisplayedDrawArea> viewArea_;
     DrawSettings* settings_;
-    Plotter* plotter_ = nullptr;
+    // Its target is the view area; it goes first.
+    std::unique_ptr<Plotter> plotter_;
 };

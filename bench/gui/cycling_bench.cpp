@@ -38,7 +38,7 @@ void cycleSteps(benchmark::State& state, const char* video, const char* driver) 
         if (!screen) {
             state.SkipWithError("no display");
         } else {
-            windowSystem().mouse.hide();
+            windowSystem().mouse().hide();
             platform::VideoDevice& dev = screen->device();
             uint8_t* fb = dev.frameBufferAddress();
             for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)

@@ -79,7 +79,7 @@ struct Desk {
         char program[] = "tessil";
         char* argv[] = {program, nullptr};
         screen = std::make_unique<Screen>(nullptr, kWidth, kHeight, 1, argv);
-        windowSystem().mouse.hide();
+        windowSystem().mouse().hide();
         back = std::make_unique<Window>(screen.get(), kWidth, kHeight, nullptr, true, 0, 0, 0);
         fillPattern(back->windowRec()->bitmap, static_cast<size_t>(kWidth) * kHeight);
     }
@@ -133,7 +133,7 @@ void BM_RefreshBehindThreeWindowsBanked(benchmark::State& state) {
     char banked[] = "/banked";
     char* argv[] = {program, banked, nullptr};
     auto screen = std::make_unique<Screen>(nullptr, kWidth, kHeight, 2, argv);
-    windowSystem().mouse.hide();
+    windowSystem().mouse().hide();
     auto back = std::make_unique<Window>(screen.get(), kWidth, kHeight, nullptr, true, 0, 0, 0);
     fillPattern(back->windowRec()->bitmap, static_cast<size_t>(kWidth) * kHeight);
     std::vector<std::unique_ptr<Window>> front;

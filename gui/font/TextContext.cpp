@@ -57,7 +57,7 @@ int placeX(const TextContext* ctx, const Font* font, const char* text, int x, in
 }
 
 void cursorBar(WindowRec* w, int tx, int ty, int fh) {
-    windowFilledRect(w, windowSystem().pens[g_cursorPen], tx, ty, tx + 1, ty + fh);
+    windowFilledRect(w, windowSystem().pens()[g_cursorPen], tx, ty, tx + 1, ty + fh);
 }
 
 // The window system's title bar text: the title in the screen font, opaque,
@@ -128,7 +128,7 @@ void drawText(TextContext* ctx, const char* text, int x, int y) {
 
     if (w->bitmap && font && font->data) {
         int tx = placeX(ctx, font, text, x, left, right);
-        const PenTable& pens = windowSystem().pens;
+        const PenTable& pens = windowSystem().pens();
         int ink = pens[ctx->textPen];
         int paper = pens[ctx->backPen];
         bool opaque = font->mode != kFontTransparent;
@@ -178,7 +178,7 @@ int charAtScreenX(TextContext* ctx, const char* text, int x, int screenX) {
 }
 
 int charUnderPointer(TextContext* ctx, const char* text, int x) {
-    return charAtScreenX(ctx, text, x, windowSystem().poll.x);
+    return charAtScreenX(ctx, text, x, windowSystem().poll().x);
 }
 
 void windowText(WindowRec* w, int x, int y, int fieldWidth, int backPen, int textPen, int alignment,

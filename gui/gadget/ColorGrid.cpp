@@ -51,12 +51,12 @@ void ColorGrid::handle() {
         return;
     }
     if (m->gadget != &gadget_ || m->messageClass != GADGET_DOWN) return;
-    const PollState& poll = windowSystem().poll;
+    const PollState& poll = windowSystem().poll();
     const int px = poll.x - window()->x(), py = poll.y - window()->y();
     rightPick_ = 0;
     // The gadget's rectangle is the grid, so the colour is a cell of it; clamp for safety.
     const int k = std::clamp(colourAt(px, py), 0, 255);
-    if (!(windowSystem().keys.qualifier() & kAltHeld)) selectionStart_ = k;
+    if (!(windowSystem().keys().qualifier() & kAltHeld)) selectionStart_ = k;
     selectionEnd_ = k;
     callAction();
     redrawGrid();
@@ -102,7 +102,7 @@ void ColorGrid::scrollToShow(int k) {
 void ColorGrid::drawGrid() {
     if (!windowOpen()) return;
     WindowRec* w = window()->windowRec();
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     const int left = gadget_.x, top = gadget_.y;
     windowRectangle(w, pens[1], left - 1, top - 1, right() + 1, bottom() + 1);
     const int low = std::min(selectionStart_, selectionEnd_);

@@ -20,7 +20,7 @@ Gadget::~Gadget() {
 }
 
 GuiMessage* Gadget::currentMessage() {
-    return windowSystem().poll.current;
+    return windowSystem().poll().current;
 }
 
 GuiMessage* Gadget::messageForMe() {

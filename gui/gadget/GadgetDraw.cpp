@@ -18,7 +18,7 @@ constexpr ButtonPens kUnselectedPens{13, 11, 12, 14, 15, 0};
 constexpr ButtonPens kSelectedPens{18, 16, 17, 19, 20, 2};
 
 int pen(int n) {
-    return windowSystem().pens[n];
+    return windowSystem().pens()[n];
 }
 
 bool bevelledAndLarge(const GadgetRec* g) {

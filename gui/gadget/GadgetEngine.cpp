@@ -64,7 +64,7 @@ uint16_t maskBit(int messageClass) {
 
 void post(WindowRec* w, int messageClass, GadgetRec* g) {
     if (!(w->mask & maskBit(messageClass))) return;
-    const PollState& p = windowSystem().poll;
+    const PollState& p = windowSystem().poll();
     GuiMessage m;
     m.messageClass = messageClass;
     m.qualifier =
@@ -152,7 +152,7 @@ void pressStarts(WindowRec* w, int px, int py) {
         case kGadgetInteger:
             if (StringInfo* s = stringInfo(g)) {
                 w->activeGadget = g;
-                ws.keys.flush();
+                ws.keys().flush();
                 s->cursor = 0;
                 gadgetPrepare(g, 1);
                 engine.caretRequest = true;
@@ -199,7 +199,7 @@ void dragKnob(WindowRec* w, GadgetRec* g, PropInfo* p, int px, int py) {
 // Step 2: the left button stays down over an active gadget.
 void pressContinues(WindowRec* w, GadgetRec* g, int px, int py) {
     GadgetEngineState& engine = gadgetEngineState();
-    const PollState& poll = windowSystem().poll;
+    const PollState& poll = windowSystem().poll();
     switch (g->kind) {
     case kGadgetButton:
     case kGadgetRepeat: {
@@ -246,7 +246,7 @@ void pressContinues(WindowRec* w, GadgetRec* g, int px, int py) {
 
 // One queued key for the active entry.
 void editWithKey(WindowRec* w, GadgetRec* g, StringInfo* s) {
-    KeyQueue& keys = windowSystem().keys;
+    KeyQueue& keys = windowSystem().keys();
     if (!keys.available()) return;
     uint8_t qualifier = keys.qualifier();
     int first = keys.next();
@@ -378,7 +378,7 @@ void released(WindowRec* w) {
 } // namespace
 
 void gadgetEngineStep(WindowRec* w) {
-    const PollState& poll = windowSystem().poll;
+    const PollState& poll = windowSystem().poll();
     if (!poll.leftHeld) {
         released(w);
         return;

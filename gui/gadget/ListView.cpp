@@ -39,7 +39,7 @@ void ListView::drawHook(Window*, void* self) {
 void ListView::handle() {
     GuiMessage* m = messageForMe();
     if (!m || m->messageClass != GADGET_DOWN || !window()) return;
-    int r = (windowSystem().poll.y - window()->y() - gadget_.y - 2) / rowHeight_;
+    int r = (windowSystem().poll().y - window()->y() - gadget_.y - 2) / rowHeight_;
     if (r < 0 || r >= visibleRows_ || first_ + r >= entries_.size()) return;
     for (TyIterator<Entry> it(entries_); it; ++it) (*it).selected = 0;
     entries_[first_ + r].selected = 1;
@@ -110,7 +110,7 @@ int ListView::textPen(int index) const {
 void ListView::drawList() {
     if (!windowOpen()) return;
     WindowRec* w = window()->windowRec();
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     const int x = gadget_.x, y = gadget_.y, width = gadget_.width, height = gadget_.height;
     windowFilledRect(w, pens[2], x + 2, y + 2, x + width - 5, y + height - 5);
     // The sunken box.

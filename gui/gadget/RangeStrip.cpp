@@ -34,7 +34,7 @@ int RangeStrip::slotAt(int px, int py) const {
 void RangeStrip::handle() {
     GuiMessage* m = messageForMe();
     if (!m || m->messageClass != GADGET_DOWN || !window()) return;
-    const PollState& poll = windowSystem().poll;
+    const PollState& poll = windowSystem().poll();
     pressed_ = slotAt(poll.x - window()->x(), poll.y - window()->y());
     callAction();
     redrawStrip();
@@ -53,7 +53,7 @@ void RangeStrip::setRange(ColorRange* range) {
 void RangeStrip::drawStrip() {
     if (!windowOpen()) return;
     WindowRec* w = window()->windowRec();
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     const int x = gadget_.x, y = gadget_.y, width = gadget_.width, height = gadget_.height;
     windowRectangle(w, pens[1], x - 1, y - 1, x + width + 1, y + height + 1);
     for (int i = 0; i < cells_; ++i) {

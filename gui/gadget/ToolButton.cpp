@@ -164,7 +164,7 @@ void ToolButton::setLabel(const char* text) {
 RadioGroup::RadioGroup(GuiObject* parent) : GuiObject(0, 0, parent, -1) {}
 
 void RadioGroup::handle() {
-    GuiMessage* m = windowSystem().poll.current;
+    GuiMessage* m = windowSystem().poll().current;
     if (m && m->gadget && (m->messageClass == GADGET_DOWN || m->messageClass == GADGET_UP)) {
         ToolButton* pressed = nullptr;
         for (int i = 0; i < children_.size() && !pressed; ++i) {

@@ -68,6 +68,6 @@ MenuItemObject::~MenuItemObject() {
 }
 
 void MenuItemObject::handle() {
-    const GuiMessage* m = windowSystem().poll.current;
+    const GuiMessage* m = windowSystem().poll().current;
     if (m && m->messageClass == MENU_PICK && m->menuItem == &item_) callAction();
 }

@@ -63,7 +63,7 @@ int widthOf(MenuSession& s, const char* text) {
 // is kept in its menu for the hit test.
 void drawBar(MenuSession& s) {
     WindowRec* bar = &s.bar;
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     windowFill(bar, 0);
     windowRaisedFrame(bar);
     int x = 19;
@@ -84,7 +84,7 @@ void drawBar(MenuSession& s) {
 
 void drawPullDown(MenuSession& s) {
     WindowRec* p = &s.pull;
-    const PenTable& pens = windowSystem().pens;
+    const PenTable& pens = windowSystem().pens();
     windowFill(p, 0);
     windowRaisedFrame(p);
     for (MenuItem* item = s.selected->items; item; item = item->next) {
@@ -168,7 +168,7 @@ void track(MenuSession& s, int px, int py) {
 
 MenuItem* runMenuStrip(WindowRec* w) {
     WindowSystem& ws = windowSystem();
-    const PollState& poll = ws.poll;
+    const PollState& poll = ws.poll();
     MenuStrip* strip = w ? w->menuStrip : nullptr;
     if (!strip || !poll.rightPressed || !w->screen) return nullptr;
     if (!strip->triggers(poll.x, poll.y)) return nullptr;
@@ -187,20 +187,20 @@ MenuItem* runMenuStrip(WindowRec* w) {
 
     // The whole press happens here, reading the pointer directly.
     bool released = false;
-    MouseState& mouse = ws.mouse;
+    MouseState& mouse = ws.mouse();
     for (;;) {
         track(s, mouse.x, mouse.y);
         if (!mouse.right) {
             released = true;
             break;
         }
-        if (ws.owner && ws.owner->quitRequested()) break;
+        if (ws.owner() && ws.owner()->quitRequested()) break;
         if (!ws.waitForInput()) break; // no more input can come
         ws.pumpInput();
     }
 
     font->mode = savedMode;
-    ws.keys.flush();
+    ws.keys().flush();
     closePullDown(s);
     windowClose(&s.bar);
 

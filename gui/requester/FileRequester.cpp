@@ -90,7 +90,7 @@ FileRequester::~FileRequester() {
 void FileRequester::handle() {
     GuiObject::handle();
     // Escape cancels and Enter confirms while no field is being edited.
-    GuiMessage* m = windowSystem().poll.current;
+    GuiMessage* m = windowSystem().poll().current;
     if (!m || m->messageClass != KEY || m->keyPrefix != 0) return;
     if (pattern_->isEditing() || path_->isEditing() || name_->isEditing()) return;
     if (m->keyCode == kKeyEscape) setAnswer(kCancel);
@@ -178,7 +178,7 @@ void FileRequester::pick(int index) {
         if (!entry.isDirectory()) {
             pickedName_ = entry.name;
             name_->setText(displayName(entry.name).c_str());
-            const uint32_t now = windowSystem().clock.ticks();
+            const uint32_t now = windowSystem().clock().ticks();
             const bool twice = lastPick_ == index && now - lastPickTick_ <= kDoubleClickTicks;
             lastPick_ = index;
             lastPickTick_ = now;

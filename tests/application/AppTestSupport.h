@@ -25,8 +25,10 @@ protected:
     void SetUp() override {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
-        painter = new Painter(textMaker());
-        application = new Application;
+        ownedPainter_ = std::make_unique<Painter>(textMaker());
+        painter = ownedPainter_.get();
+        ownedApplication_ = std::make_unique<Application>();
+        application = ownedApplication_.get();
         char name[] = "tessil";
         char* argv[] = {name, nullptr};
         application->open(1, argv);
@@ -35,10 +37,9 @@ protected:
     }
 
     void TearDown() override {
-        delete application;
-        application = nullptr;
-        delete painter;
-        painter = nullptr;
+        // The destructors clear the program-wide pointers.
+        ownedApplication_.reset();
+        ownedPainter_.reset();
     }
 
     // The painter's text brush maker (none: no fonts).
@@ -76,6 +77,9 @@ protected:
         return screen->device().frameBuffer()[y * screen->device().bytesPerLine() + x];
     }
 
+    // The run's painter and application; painter and application are views of them.
+    std::unique_ptr<Painter> ownedPainter_;
+    std::unique_ptr<Application> ownedApplication_;
     Screen* screen = nullptr;
     PictureView* view = nullptr;
 };

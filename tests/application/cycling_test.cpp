@@ -42,14 +42,14 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         // The tick timer runs on a clock that moves only when told.
-        windowSystem().clock = platform::TickClock([this] { return now_; });
-        windowSystem().clock.install();
+        windowSystem().useClock(platform::TickClock([this] { return now_; }));
+        windowSystem().clock().install();
         re = application->rangeEditor();
         ASSERT_NE(re, nullptr);
         panelStack->showPanel(re);
     }
     void TearDown() override {
-        windowSystem().clock = platform::TickClock();
+        windowSystem().useClock(platform::TickClock());
         AppTest::TearDown();
     }
 

@@ -90,9 +90,9 @@ TEST_F(InterruptedInputTest, TheCrosshairComesBackAfterTheDosShell) {
     unsetenv("COMSPEC");
     unsetenv("SHELL");
     run("move 200 150\nsteps 2\n");
-    EXPECT_EQ(windowSystem().mouse.image.pixels, PictureView::crosshair().pixels);
+    EXPECT_EQ(windowSystem().mouse().image.pixels, PictureView::crosshair().pixels);
     run(kFileDos + "move 210 160\nsteps 2\n");
-    EXPECT_EQ(windowSystem().mouse.image.pixels, PictureView::crosshair().pixels);
+    EXPECT_EQ(windowSystem().mouse().image.pixels, PictureView::crosshair().pixels);
     if (comspec) setenv("COMSPEC", savedComspec.c_str(), 1);
     if (shell) setenv("SHELL", savedShell.c_str(), 1);
 }

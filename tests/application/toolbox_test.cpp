@@ -65,13 +65,14 @@ protected:
     }
     // Opens the application anew on a screen of the given size.
     void reopen(int width, int height) {
-        delete application;
+        ownedApplication_.reset();
         const std::string cfg = ::testing::TempDir() + "tessil-toolbox-size.cfg";
         std::ofstream(cfg) << "screen_width: " << width << "\nscreen_height: " << height << "\n";
         if (!prefs_) savedPrefs_ = preferences;
         prefs_ = std::make_unique<Preferences>(cfg.c_str());
         preferences = prefs_.get();
-        application = new Application;
+        ownedApplication_ = std::make_unique<Application>();
+        application = ownedApplication_.get();
         char name[] = "tessil";
         char* argv[] = {name, nullptr};
         application->open(1, argv);

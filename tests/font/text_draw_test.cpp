@@ -36,10 +36,10 @@ struct TextFixture : testing::Test {
         ctx.font = &font;
         ctx.textPen = 1;
         ctx.backPen = 2;
-        windowSystem().pens.reset();
+        windowSystem().pens().reset();
         setTextCursorPen(5);
     }
-    void TearDown() override { windowSystem().pens.reset(); }
+    void TearDown() override { windowSystem().pens().reset(); }
 
     void resize(int width, int height) {
         pixels.assign(static_cast<size_t>(width) * height, kPaper);
@@ -137,8 +137,8 @@ TEST_F(TextDraw, ClipsToTheFieldAndTheClipRectangle) {
 }
 
 TEST_F(TextDraw, OpaqueAndTransparentThroughThePenTable) {
-    windowSystem().pens.set(1, 77);
-    windowSystem().pens.set(2, 88);
+    windowSystem().pens().set(1, 77);
+    windowSystem().pens().set(2, 88);
     ctx.alignment = 3;
     ctx.fieldWidth = 30;
     ctx.fieldHeight = 8;
@@ -288,7 +288,7 @@ TEST_F(TextDraw, CharacterUnderThePointer) {
     EXPECT_EQ(charAtScreenX(&ctx, "bb", 5, 112), 0);
     EXPECT_EQ(charAtScreenX(&ctx, "bb", 5, 115), 1);
 
-    windowSystem().poll.x = 108;
+    windowSystem().poll().x = 108;
     ctx.alignment = kTextLeft;
     EXPECT_EQ(charUnderPointer(&ctx, text, 5), 2);
     TextContext noFont;

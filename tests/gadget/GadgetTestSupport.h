@@ -34,7 +34,7 @@ public:
     };
     explicit MessageLog(GuiObject* parent) : GuiObject(0, 0, parent, -1) {}
     void handle() override {
-        GuiMessage* m = windowSystem().poll.current;
+        GuiMessage* m = windowSystem().poll().current;
         if (m && m->gadget) entries.push_back({m->messageClass, m->gadget});
     }
     // The classes recorded for g, then the log is cleared.
@@ -71,7 +71,7 @@ protected:
         dev = &screen->device();
     }
     void TearDown() override {
-        windowSystem().clock = platform::TickClock();
+        windowSystem().clock() = platform::TickClock();
         screen.reset();
     }
 
@@ -127,9 +127,7 @@ protected:
     // A tick clock that moves only when told.
     void useFakeClock() {
         WindowSystem& ws = windowSystem();
-        ws.clock = platform::TickClock([this] { return fakeNs_; });
-        ws.clock.install();
-        ws.lastTickAsked = ws.clock.ticks();
+        ws.useClock(platform::TickClock([this] { return fakeNs_; }));
     }
     // Moves the fake clock on to the start of tick t.
     void setTick(int t) { fakeNs_ = (static_cast<int64_t>(t) * 1000000000 + 18) / 19; }
@@ -142,7 +140,7 @@ protected:
 
     // Writes the screen (without the pointer) for people to look at.
     void screenshot(const std::string& name) {
-        MouseState& mouse = windowSystem().mouse;
+        MouseState& mouse = windowSystem().mouse();
         bool visible = mouse.visible;
         mouse.hide();
         const char* dir = std::getenv("TESSIL_TEST_OUTPUT");

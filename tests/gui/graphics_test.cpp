@@ -162,14 +162,14 @@ TEST(WindowFilledRect, SolidCheckerAndClip) {
     EXPECT_EQ(solid.at(0, 3), 7);
 
     Bitmap exclusive(6, 4);
-    windowSystem().pens.reset();
+    windowSystem().pens().reset();
     windowFillExclusive(&exclusive.rec, 5, 1, 1, 3, 2);
     EXPECT_EQ(exclusive.set(), (Points{{1, 1}, {2, 1}}));
     EXPECT_EQ(exclusive.at(1, 1), 5);
 }
 
 TEST(WindowFrame, RaisedFrameAndSunkenBoxUseTheirPens) {
-    PenTable& pens = windowSystem().pens;
+    PenTable& pens = windowSystem().pens();
     pens.reset();
     for (int p = 0; p < 4; ++p) pens.set(p, 100 + p);
     Bitmap bm(8, 6);
@@ -203,7 +203,7 @@ TEST(WindowFrame, RaisedFrameAndSunkenBoxUseTheirPens) {
 }
 
 TEST(CopyImage, PenModeTranslatesAndClips) {
-    PenTable& pens = windowSystem().pens;
+    PenTable& pens = windowSystem().pens();
     pens.reset();
     pens.set(1, 50);
     pens.set(2, 60);
@@ -236,7 +236,7 @@ class RefreshTest : public ::testing::Test {
 protected:
     void open(std::vector<std::string> switches = {}) {
         screen = openScreen(640, 480, switches);
-        windowSystem().mouse.hide();
+        windowSystem().mouse().hide();
     }
     std::unique_ptr<Screen> screen;
 };

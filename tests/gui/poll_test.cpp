@@ -37,7 +37,7 @@ protected:
 using Log = std::vector<std::string>;
 
 TEST_F(PollTest, PointerSaveUnderRestoresExactlyWhatWasUnderIt) {
-    MouseState& mouse = windowSystem().mouse;
+    MouseState& mouse = windowSystem().mouse();
     mouse.hide();
     WindowSystem& ws = windowSystem();
     for (int y = 0; y < 400; ++y) {
@@ -213,7 +213,7 @@ TEST_F(PollTest, KeysReachTheActiveWindow) {
     w.windowRec()->mask &= ~kMaskKey;
     dev->injectScanByte(0x3B);
     steps();
-    EXPECT_EQ(windowSystem().keys.available(), 0) << "flushed";
+    EXPECT_EQ(windowSystem().keys().available(), 0) << "flushed";
     EXPECT_EQ(w.take(), Log{});
 
     // Reading a key byte directly pumps the input; with nothing left to come it gives up.

@@ -18,7 +18,7 @@ const uint8_t* devicePalette(Screen& s, int i) {
 TEST(Screen, OpensWithTheDefaultPensAndPointer) {
     auto screen = openScreen(640, 480);
     EXPECT_STREQ(screen->device().name(), "headless");
-    const DisplayRec& d = windowSystem().display;
+    const DisplayRec& d = windowSystem().display();
     EXPECT_EQ(d.modeNumber, 0x101 | 0xC000);
     EXPECT_EQ(d.linear, 1);
     EXPECT_EQ(d.width, 640);
@@ -34,13 +34,13 @@ TEST(Screen, OpensWithTheDefaultPensAndPointer) {
     }
     for (int pen = 0; pen < 256; ++pen) EXPECT_EQ(screen->pen(pen), pen);
     // The arrow is on the screen at the pointer: its tip in pen 10.
-    const MouseState& mouse = windowSystem().mouse;
+    const MouseState& mouse = windowSystem().mouse();
     EXPECT_TRUE(mouse.visible);
     EXPECT_EQ(mouse.maxX, 639);
     EXPECT_EQ(mouse.maxY, 479);
     EXPECT_EQ(screenPixel(*screen, mouse.x, mouse.y), 10);
     screen.reset();
-    EXPECT_EQ(windowSystem().device, nullptr);
+    EXPECT_EQ(windowSystem().device(), nullptr);
 }
 
 TEST(Screen, SwitchesForVgaPaletteAndBankedAccess) {
@@ -59,7 +59,7 @@ TEST(Screen, SwitchesForVgaPaletteAndBankedAccess) {
     };
     for (const Case& c : cases) {
         auto screen = openScreen(800, 600, c.switches);
-        const DisplayRec& d = windowSystem().display;
+        const DisplayRec& d = windowSystem().display();
         EXPECT_EQ(d.vgaPalette, c.vgaPalette) << c.switches.size();
         EXPECT_EQ(d.linear, c.linear) << c.switches.size();
         EXPECT_EQ(d.modeNumber, c.linear ? 0xC103 : 0x103);
@@ -75,7 +75,7 @@ TEST(Screen, SwitchesForVgaPaletteAndBankedAccess) {
 
 TEST(Screen, The320x200ModeIgnoresSwitchesAndKeepsSixBitColours) {
     auto screen = openScreen(320, 200, {"/banked"});
-    const DisplayRec& d = windowSystem().display;
+    const DisplayRec& d = windowSystem().display();
     EXPECT_EQ(d.modeNumber, 0x13);
     EXPECT_EQ(d.linear, 1);
     EXPECT_EQ(d.granularity, 64000);
@@ -117,10 +117,10 @@ TEST(Screen, FailingToOpenThrowsAndLeavesNothingBehind) {
             EXPECT_EQ(e.exitStatus(), 1);
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
-        EXPECT_EQ(windowSystem().device, nullptr);
-        EXPECT_EQ(windowSystem().screen, nullptr);
+        EXPECT_EQ(windowSystem().device(), nullptr);
+        EXPECT_EQ(windowSystem().screen(), nullptr);
         auto screen = openScreen(640, 400);
-        EXPECT_EQ(windowSystem().screen, screen->screenRec());
+        EXPECT_EQ(windowSystem().screen(), screen->screenRec());
     }
 }
 
@@ -139,10 +139,10 @@ TEST(Screen, PaletteComesBackExactlyAfterSuspendAndResume) {
         if (i == 3) want[0] = 1, want[1] = 2, want[2] = 3;
         for (int k = 0; k < 3; ++k) EXPECT_EQ(devicePalette(*screen, i)[k], want[k]) << i;
     }
-    windowSystem().mouse.hide();
+    windowSystem().mouse().hide();
     EXPECT_EQ(screenPixel(*screen, 50, 30), 200) << "windows are refreshed on resume";
-    EXPECT_TRUE(windowSystem().mouse.installed());
-    EXPECT_TRUE(windowSystem().keys.installed());
+    EXPECT_TRUE(windowSystem().mouse().installed());
+    EXPECT_TRUE(windowSystem().keys().installed());
 }
 
 TEST(Screen, PreviewShowsAFramePerKeyUntilQ) {
@@ -165,7 +165,7 @@ TEST(Screen, PreviewShowsAFramePerKeyUntilQ) {
     EXPECT_EQ(dev.width(), 640);
     EXPECT_TRUE(dev.isOpen());
     EXPECT_EQ(devicePalette(*screen, 9)[2], 30);
-    windowSystem().mouse.hide();
+    windowSystem().mouse().hide();
     EXPECT_EQ(screenPixel(*screen, 5, 5), 9) << "windows are back";
     screen->poll();
     ASSERT_EQ(queuedClasses(w), std::vector<int>{KEY});
@@ -185,11 +185,11 @@ TEST(Screen, PreviewShowsAFramePerKeyUntilQ) {
 
 TEST(Screen, TicksCountWhileOpen) {
     auto screen = openScreen(640, 400);
-    EXPECT_TRUE(windowSystem().clock.installed());
+    EXPECT_TRUE(windowSystem().clock().installed());
     screen->suspend();
-    EXPECT_FALSE(windowSystem().clock.installed());
+    EXPECT_FALSE(windowSystem().clock().installed());
     screen->resume();
-    EXPECT_TRUE(windowSystem().clock.installed());
+    EXPECT_TRUE(windowSystem().clock().installed());
 }
 
 TEST(SystemProbe, ReportsVbe2AndLongFileNames) {

@@ -85,8 +85,8 @@ TEST(InputScript, ComesFromTheEnvironment) {
     unsetenv("TESSIL_SCRIPT");
     EXPECT_TRUE(screen.scripted());
     screen.run();
-    EXPECT_EQ(windowSystem().mouse.x, 30);
-    EXPECT_EQ(windowSystem().mouse.y, 40);
+    EXPECT_EQ(windowSystem().mouse().x, 30);
+    EXPECT_EQ(windowSystem().mouse().y, 40);
     std::remove(path.c_str());
 }
 

@@ -166,12 +166,12 @@ TEST_F(XvfbTest, ScreenPollSeesThePointerAndTheKey) {
         bool seen = false;
         for (int i = 0; i < 250 && !seen; ++i) {
             pollScreen(screen.screenRec());
-            seen = ws.mouse.x == 150 && ws.mouse.y == 100 && ws.keys.available() >= 2;
+            seen = ws.mouse().x == 150 && ws.mouse().y == 100 && ws.keys().available() >= 2;
             if (!seen) ws.waitForInput();
         }
-        EXPECT_TRUE(seen) << ws.mouse.x << "," << ws.mouse.y << " keys " << ws.keys.available();
-        EXPECT_EQ(ws.keys.next(), 0x2A);
-        EXPECT_EQ(ws.keys.next(), 0x3B);
+        EXPECT_TRUE(seen) << ws.mouse().x << "," << ws.mouse().y << " keys " << ws.keys().available();
+        EXPECT_EQ(ws.keys().next(), 0x2A);
+        EXPECT_EQ(ws.keys().next(), 0x3B);
         // The sprite is drawn at the pointer in the frame buffer.
         EXPECT_EQ(screen.device().frameBuffer()[100 * 640 + 150], 10);
     }

@@ -229,7 +229,7 @@ TEST(Buffer, CopyTakesPictureAndRangesButNotTheName) {
 TEST(Buffer, FromADrawAreaTakesIt) {
     DrawSettings settings;
     DrawArea* area = patternArea(5, 5);
-    Buffer buffer(&settings, nullptr, area);
+    Buffer buffer(&settings, nullptr, std::unique_ptr<DrawArea>(area));
     EXPECT_EQ(area, buffer.workingArea());
     EXPECT_EQ(1, buffer.valid());
     EXPECT_EQ(0, std::strncmp(buffer.name(), "NONAME-", 7));
@@ -267,7 +267,7 @@ TEST(Buffer, FromAPictureFile) {
 
 TEST(Buffer, ResizeCropsPadsOrScales) {
     DrawSettings settings;
-    Buffer buffer(&settings, nullptr, patternArea(4, 4));
+    Buffer buffer(&settings, nullptr, std::unique_ptr<DrawArea>(patternArea(4, 4)));
     buffer.activate();
     const Palette palette = *buffer.palette();
 

@@ -19,7 +19,7 @@ namespace {
 class DrawBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = new DrawSettings;
+        settings = std::make_unique<DrawSettings>();
         DrawArea image(3, 3);
         image.fill(1);
         auto* brush = new Brush(image, 0);
@@ -28,11 +28,12 @@ protected:
         settings->fg = 7;
         settings->bg = 9;
         settings->drawMode = kModeColor;
-        buffer = std::make_unique<Buffer>(settings, &view, patternArea(32, 24));
-        draw = std::make_unique<DrawBuffer>(&undo, settings, &view, buffer.get(), -1);
+        buffer = std::make_unique<Buffer>(settings.get(), &view,
+                                          std::unique_ptr<DrawArea>(patternArea(32, 24)));
+        draw = std::make_unique<DrawBuffer>(&undo, settings.get(), &view, buffer.get(), -1);
         view.reset();
     }
-    // The buffer goes before the settings that the draw buffer owns, as in the buffer set.
+    // The buffer goes before the settings it borrows, as in the buffer set.
     void TearDown() override {
         draw->detach();
         buffer.reset();
@@ -45,7 +46,7 @@ protected:
 
     RecordingObserver view;
     UndoBuffer undo{1024};
-    DrawSettings* settings = nullptr; // owned by the draw buffer
+    std::unique_ptr<DrawSettings> settings;
     std::unique_ptr<Buffer> buffer;
     std::unique_ptr<DrawBuffer> draw;
 };

@@ -37,7 +37,7 @@ protected:
         screen = std::make_unique<Screen>(&font, width, height, args.argc(), args.argv());
         dev = &screen->device();
         // The pointer sprite would stand in the pixels the tests compare.
-        windowSystem().mouse.hide();
+        windowSystem().mouse().hide();
     }
 
     RecordingWindow& open(int x, int y, int w, int h, const char* title = nullptr) {

@@ -141,7 +141,7 @@ TEST_F(MenuTest, PickPostsMenuPickAndCallsTheItemsAction) {
     EXPECT_EQ(picked, Log{"Save"});
     EXPECT_EQ(frame(), before) << "bar and pull-down leave no trace";
     EXPECT_EQ(font->mode, kFontOpaque);
-    EXPECT_EQ(windowSystem().keys.available(), 0);
+    EXPECT_EQ(windowSystem().keys().available(), 0);
     EXPECT_EQ(activeWindow(), view->windowRec());
     steps(2);
     EXPECT_EQ(picked, Log{"Save"});

@@ -155,7 +155,7 @@ TEST_F(WindowTest, ActiveWindowInstallsItsPointerImage) {
     image.pitch = image.height = image.visibleWidth = image.visibleHeight = 3;
     image.pixels = cross;
     b.setPointerImage(&image, 1, 1);
-    MouseState& mouse = windowSystem().mouse;
+    MouseState& mouse = windowSystem().mouse();
 
     move(10, 10);
     steps();
