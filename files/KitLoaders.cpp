@@ -7,12 +7,15 @@
 #include "palette/Palette.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
+
+std::atomic<bool> ditherSetting{false};
 
 // A new area holding the mapped kit picture, with a palette of 256 entries
 // from its colour map (black beyond it).
@@ -59,7 +62,9 @@ DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
     KitImage image;
     KitStatus status = KitStatus::failure("not read");
     try {
-        status = kitRead(*format, file, image);
+        KitReduction reduction;
+        reduction.dither = ditherSetting.load(std::memory_order_relaxed);
+        status = kitReadMapped(*format, file, image, reduction);
     } catch (...) {
         std::fclose(file);
         why = "out of memory";
@@ -71,20 +76,6 @@ DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
         return nullptr;
     }
 
-    if (image.depth > 8) {
-        KitImage mapped;
-        try {
-            status = kitQuantize(image, mapped, 256);
-        } catch (...) {
-            status = KitStatus::failure("out of memory");
-        }
-        kitFree(image);
-        if (!status) {
-            why = status.reason();
-            return nullptr;
-        }
-        image = std::move(mapped);
-    }
     if (image.depth < 1 || image.depth > 8 || !image.pixels) {
         why = "unsupported picture depth";
         return nullptr;
@@ -102,6 +93,10 @@ DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
 }
 
 } // namespace
+
+void setTrueColourDithering(bool on) {
+    ditherSetting.store(on, std::memory_order_relaxed);
+}
 
 DrawArea* GifLoader::loadPicture() {
     std::string why;

@@ -6,6 +6,10 @@
 // reader; a true-colour picture is reduced to 256 colours by the kit's
 // quantiser. The palette takes the file's colour map, black beyond it.
 
+// Whether the loaders reduce true colour with error diffusion (Floyd-Steinberg); off unless
+// set. The setting holds for the whole process.
+void setTrueColourDithering(bool on);
+
 class GifLoader : public PictureLoader {
 public:
     DrawArea* loadPicture() override;

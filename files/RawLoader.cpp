@@ -5,6 +5,7 @@
 #include "files/ByteOrder.h"
 #include "files/FileAccess.h"
 #include "files/kit/KitImage.h"
+#include "files/kit/KitMemory.h"
 #include "palette/DefaultPalette.h"
 #include "palette/Palette.h"
 
@@ -51,7 +52,8 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
         }
 
         uint8_t paletteBytes[kPaletteBytes];
-        std::unique_ptr<uint8_t[]> pixels(new uint8_t[pixelCount]);
+        std::unique_ptr<uint8_t[]> pixels(kit::newLarge(pixelCount));
+        if (!pixels) throw std::bad_alloc();
         if ((palettePosition_ == kRawPaletteBefore &&
              !readAll(file, paletteBytes, kPaletteBytes)) ||
             !readAll(file, pixels.get(), pixelCount) ||

@@ -3,6 +3,7 @@
 // own loaders and savers.
 
 #include "base/DrawArea.h"
+#include "files/KitLoaders.h"
 #include "files/KitSavers.h"
 #include "files/PictureFormats.h"
 #include "files/RawLoader.h"
@@ -43,6 +44,8 @@ void printUsage() {
                 "                       file (red, green, blue; --bits gives its bits per gun)\n"
                 "      --max-pixels N   refuse input pictures of more than N pixels\n"
                 "                       (default %lld)\n"
+                "      --dither         reduce true-colour input with error diffusion\n"
+                "                       (Floyd-Steinberg); off by default\n"
                 "\n"
                 "Formats:",
                 kProgram, static_cast<long long>(KitImage::kMaxPixels));
@@ -173,6 +176,8 @@ Options parseArguments(int argc, char** argv) {
                 fail("--max-pixels must be a number from 1 to " + std::to_string(INT32_MAX) +
                      ", not \"" + v + "\"");
             KitImage::setPixelLimit(n);
+        } else if (arg == "--dither") {
+            setTrueColourDithering(true);
         } else {
             fail("unknown option " + arg + " (run without arguments for help)");
         }

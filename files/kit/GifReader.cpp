@@ -17,18 +17,61 @@ constexpr int kMaxCodes = 4096;
 // yields at most 4096 * 8 / 12 pixels: a bound for what a picture's data can justify.
 constexpr uint64_t kMaxPixelsPerByte = 2731;
 
-// The image's LZW data: the contents of its sub-blocks, joined. A file cut short inside the
-// blocks keeps what it has; the decoder then decides whether that was enough.
-std::vector<uint8_t> joinSubBlocks(kit::ByteCursor& in) {
-    std::vector<uint8_t> data;
+// The number of LZW data bytes in the sub-blocks at the cursor, which is left past them. A file
+// cut short inside the blocks counts what it has; the decoder then decides whether that was
+// enough.
+uint64_t countSubBlocks(kit::ByteCursor& in) {
+    uint64_t total = 0;
     uint8_t length = 0;
     while (in.byte(length) && length != 0) {
-        size_t n = std::min<size_t>(length, in.remaining());
-        data.insert(data.end(), in.here(), in.here() + n);
+        const size_t n = std::min<size_t>(length, in.remaining());
+        total += n;
         in.skip(n);
     }
-    return data;
+    return total;
 }
+
+// Joins the contents of the data sub-blocks piece by piece into a small buffer, so that the
+// decoder reads straight from the file's bytes without a joined copy of the whole stream.
+class SubBlockStream {
+public:
+    explicit SubBlockStream(std::span<const uint8_t> blocks) : in_(blocks) {}
+
+    // Moves the `keep` bytes at `from` to the front of the buffer and fills it up behind them.
+    // Returns the number of bytes now in the buffer.
+    size_t refill(size_t from, size_t keep) {
+        std::memmove(buffer_, buffer_ + from, keep);
+        size_t size = keep;
+        while (size < kFill) {
+            if (blockLeft_ == 0) {
+                uint8_t length = 0;
+                if (ended_ || !in_.byte(length) || length == 0) {
+                    ended_ = true;
+                    break;
+                }
+                blockLeft_ = std::min<size_t>(length, in_.remaining());
+                if (blockLeft_ == 0) {
+                    ended_ = true;
+                    break;
+                }
+            }
+            const size_t n = std::min(blockLeft_, kFill - size);
+            std::memcpy(buffer_ + size, in_.take(n), n);
+            size += n;
+            blockLeft_ -= n;
+        }
+        return size;
+    }
+    bool ended() const { return ended_ && blockLeft_ == 0; }
+    const uint8_t* data() const { return buffer_; }
+
+private:
+    static constexpr size_t kFill = 8192;
+    kit::ByteCursor in_;
+    size_t blockLeft_ = 0;
+    bool ended_ = false;
+    uint8_t buffer_[kFill + 256];
+};
 
 bool skipSubBlocks(kit::ByteCursor& in) {
     uint8_t length = 0;
@@ -42,7 +85,7 @@ bool skipSubBlocks(kit::ByteCursor& in) {
 // Decodes GIF's variable-length LZW into dst. Every table entry is a string that was already
 // written to dst, so it is kept as (start, length) and copied from there. Returns false on a
 // bad code or a colour index beyond the colour table; `written` says how many pixels came out.
-bool decodeLzw(const std::vector<uint8_t>& src, int minCodeSize, int colours, uint8_t* dst,
+bool decodeLzw(SubBlockStream& src, int minCodeSize, int colours, uint8_t* dst,
                size_t dstLen, size_t& written, const char*& error) {
     const uint32_t clear = 1u << minCodeSize;
     const uint32_t endCode = clear + 1;
@@ -50,7 +93,7 @@ bool decodeLzw(const std::vector<uint8_t>& src, int minCodeSize, int colours, ui
     uint16_t length[kMaxCodes];
 
     const uint8_t* in = src.data();
-    const size_t inLen = src.size();
+    size_t inLen = src.refill(0, 0);
     size_t inPos = 0;
     uint64_t bits = 0;
     int bitCount = 0;
@@ -65,6 +108,10 @@ bool decodeLzw(const std::vector<uint8_t>& src, int minCodeSize, int colours, ui
 
     while (q < dstLen) {
         if (bitCount < codeSize) {
+            if (inPos + 8 > inLen && !src.ended()) {
+                inLen = src.refill(inPos, inLen - inPos);
+                inPos = 0;
+            }
             if (inPos + 8 <= inLen) {
                 uint64_t word;
                 std::memcpy(&word, in + inPos, 8);
@@ -210,9 +257,10 @@ KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (!in.byte(minCodeSize)) return KitStatus::failure("truncated GIF image");
     if (minCodeSize < 1 || minCodeSize > 11) return KitStatus::failure("bad GIF LZW code size");
 
-    std::vector<uint8_t> lzw = joinSubBlocks(in);
+    const std::span<const uint8_t> blocks(in.here(), in.remaining());
+    const uint64_t lzwBytes = countSubBlocks(in);
     uint64_t pixels = uint64_t(width) * height;
-    if (pixels > lzw.size() * kMaxPixelsPerByte)
+    if (pixels > lzwBytes * kMaxPixelsPerByte)
         return KitStatus::failure("truncated LZW data");
 
     KitStatus status = out.allocate(width, height, 8, colours);
@@ -232,6 +280,7 @@ KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
     uint8_t* target = interlaced ? scratch.data() : out.pixels;
     size_t written = 0;
     const char* error = nullptr;
+    SubBlockStream lzw(blocks);
     if (!decodeLzw(lzw, minCodeSize, colours, target, size_t(pixels), written, error)) {
         out.free();
         return KitStatus::failure(error);

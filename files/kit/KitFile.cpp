@@ -1,6 +1,12 @@
 #include "files/kit/KitFile.h"
 
+#include "files/kit/KitMemory.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -11,41 +17,50 @@ namespace fs = std::filesystem;
 
 namespace kit {
 
-KitStatus readStream(std::FILE* file, std::vector<uint8_t>& bytes) {
+bool FileBytes::reserveMore(size_t more) {
+    if (capacity_ - size_ >= more) return true;
+    if (more > SIZE_MAX / 2 - size_) return false;
+    const size_t capacity = std::max(size_ + more, capacity_ + capacity_ / 2);
+    // Default-initialised: the bytes are about to be overwritten by the read.
+    std::unique_ptr<uint8_t[]> data(newLarge(capacity));
+    if (!data) return false;
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+    return true;
+}
+
+KitStatus readStream(std::FILE* file, FileBytes& bytes) {
     bytes.clear();
     if (!file) return KitStatus::failure("no file");
-    try {
-        // A regular file's size is what it really holds: read that much at once. Beyond it,
-        // grow with the data actually read, never with a size taken on trust.
-        struct stat st;
-        long pos = std::ftell(file);
-        if (pos >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > pos) {
-            size_t want = static_cast<size_t>(st.st_size - pos);
-            bytes.resize(want);
-            size_t got = std::fread(bytes.data(), 1, want, file);
-            bytes.resize(got);
-            if (got < want)
-                return std::ferror(file) ? KitStatus::failure("read error") : KitStatus::success();
+    // A regular file's size is what it really holds: read that much at once. Beyond it, grow
+    // with the data actually read, never with a size taken on trust.
+    struct stat st;
+    long pos = std::ftell(file);
+    if (pos >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > pos) {
+        const size_t want = static_cast<size_t>(st.st_size - pos);
+        if (!bytes.reserveMore(want)) return KitStatus::failure("out of memory");
+        const size_t got = std::fread(bytes.end(), 1, want, file);
+        bytes.grow(got);
+        // The file as large as it was when the reading began.
+        return std::ferror(file) ? KitStatus::failure("read error") : KitStatus::success();
+    }
+    size_t chunk = 64 * 1024;
+    for (;;) {
+        if (!bytes.reserveMore(chunk)) {
+            bytes.clear();
+            return KitStatus::failure("out of memory");
         }
-        size_t chunk = 64 * 1024;
-        for (;;) {
-            size_t old = bytes.size();
-            bytes.resize(old + chunk);
-            size_t got = std::fread(bytes.data() + old, 1, chunk, file);
-            bytes.resize(old + got);
-            if (got < chunk) break;
-            if (chunk < (size_t(16) << 20)) chunk *= 2;
-        }
-    } catch (...) {
-        bytes.clear();
-        bytes.shrink_to_fit();
-        return KitStatus::failure("out of memory");
+        const size_t got = std::fread(bytes.end(), 1, chunk, file);
+        bytes.grow(got);
+        if (got < chunk) break;
+        if (chunk < (size_t(16) << 20)) chunk *= 2;
     }
     if (std::ferror(file)) return KitStatus::failure("read error");
     return KitStatus::success();
 }
 
-KitStatus readPath(const char* path, std::vector<uint8_t>& bytes) {
+KitStatus readPath(const char* path, FileBytes& bytes) {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) return KitStatus::systemFailure("cannot open", errno);
     KitStatus status = readStream(file, bytes);

@@ -15,13 +15,48 @@ namespace {
 
 const KitFormat kFormats[] = {
     {"gif", "gif", GifReader::identify, GifReader::read, GifWriter::encode},
-    {"pcx", "pcx", PcxReader::identify, PcxReader::read, PcxWriter::encode},
-    {"tga", "tga", TgaReader::identify, TgaReader::read, TgaWriter::encode},
-    {"pbm", "pbm", PnmReader::identify, PnmReader::read, PnmWriter::encode},
+    {"pcx", "pcx", PcxReader::identify, PcxReader::read, PcxWriter::encode, PcxReader::readRows},
+    {"tga", "tga", TgaReader::identify, TgaReader::read, TgaWriter::encode, TgaReader::readRows},
+    {"pbm", "pbm", PnmReader::identify, PnmReader::read, PnmWriter::encode, PnmReader::readRows},
 };
 
-const KitFormat kPixmap = {"ppm", "ppm", PnmReader::identify, PnmReader::read,
-                           PnmWriter::encodePixmap};
+const KitFormat kPixmap = {"ppm",           "ppm",
+                           PnmReader::identify, PnmReader::read,
+                           PnmWriter::encodePixmap, PnmReader::readRows};
+
+// The first pass over a true-colour picture's rows: the quantiser counts them.
+class CountingSink : public KitRowSink {
+public:
+    explicit CountingSink(WuQuantizer& quantizer) : quantizer_(quantizer) {}
+    KitStatus begin(int width, int height) override {
+        width_ = width;
+        height_ = height;
+        return quantizer_.start();
+    }
+    void row(int, const uint8_t* rgb) override { quantizer_.count(rgb, width_); }
+    int width_ = 0, height_ = 0;
+
+private:
+    WuQuantizer& quantizer_;
+};
+
+// The second pass: the quantiser maps each row into the mapped picture.
+class MappingSink : public KitRowSink {
+public:
+    MappingSink(WuQuantizer& quantizer, KitImage& out) : quantizer_(quantizer), out_(out) {}
+    KitStatus begin(int width, int height) override {
+        return width == out_.width && height == out_.height
+                   ? KitStatus::success()
+                   : KitStatus::failure("picture changed while read");
+    }
+    void row(int y, const uint8_t* rgb) override {
+        quantizer_.map(rgb, out_.width, out_.pixels + size_t(y) * size_t(out_.width));
+    }
+
+private:
+    WuQuantizer& quantizer_;
+    KitImage& out_;
+};
 
 bool sameWord(std::string_view a, const char* b) {
     std::string_view w(b);
@@ -56,18 +91,48 @@ const KitFormat* findKitFormat(std::string_view name) {
 
 KitStatus kitRead(const KitFormat& format, std::FILE* file, KitImage& out) {
     out.free();
-    std::vector<uint8_t> bytes;
+    kit::FileBytes bytes;
     KitStatus status = kit::readStream(file, bytes);
     if (!status) return status;
-    return format.read(bytes, out);
+    return format.read(bytes.span(), out);
+}
+
+KitStatus kitReadMapped(const KitFormat& format, std::FILE* file, KitImage& out,
+                        KitReduction reduction) {
+    out.free();
+    kit::FileBytes bytes;
+    KitStatus status = kit::readStream(file, bytes);
+    if (!status) return status;
+    if (format.readRows) {
+        WuQuantizer quantizer(reduction.colours, reduction.dither);
+        CountingSink counting(quantizer);
+        bool trueColour = false;
+        status = format.readRows(bytes.span(), counting, trueColour);
+        if (!status) return status;
+        if (trueColour) {
+            status = quantizer.choose(counting.width_, counting.height_, out);
+            if (!status) return status;
+            MappingSink mapping(quantizer, out);
+            status = format.readRows(bytes.span(), mapping, trueColour);
+            if (!status) out.free();
+            return status;
+        }
+    }
+    status = format.read(bytes.span(), out);
+    if (status && out.depth == 24) {
+        KitImage mapped;
+        status = WuQuantizer::quantize(out, mapped, reduction.colours, reduction.dither);
+        out = std::move(mapped);
+    }
+    return status;
 }
 
 KitStatus kitReadPath(const KitFormat& format, const char* path, KitImage& out) {
     out.free();
-    std::vector<uint8_t> bytes;
+    kit::FileBytes bytes;
     KitStatus status = kit::readPath(path, bytes);
     if (!status) return status;
-    return format.read(bytes, out);
+    return format.read(bytes.span(), out);
 }
 
 KitStatus kitWrite(const KitFormat& format, const char* path, const KitImage& image) {
@@ -77,8 +142,8 @@ KitStatus kitWrite(const KitFormat& format, const char* path, const KitImage& im
     return kit::writePathReplacing(path, bytes);
 }
 
-KitStatus kitQuantize(const KitImage& in, KitImage& out, int colours) {
-    return WuQuantizer::quantize(in, out, colours);
+KitStatus kitQuantize(const KitImage& in, KitImage& out, int colours, bool dither) {
+    return WuQuantizer::quantize(in, out, colours, dither);
 }
 
 void kitFree(KitImage& image) {

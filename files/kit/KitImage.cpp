@@ -1,5 +1,7 @@
 #include "files/kit/KitImage.h"
 
+#include "files/kit/KitMemory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -74,7 +76,7 @@ KitStatus KitImage::allocate(int w, int h, int d, int n) {
     // The kit's allocations may fail: report that instead of raising.
     uint8_t* block = nullptr;
     try {
-        block = new (std::nothrow) uint8_t[plane * planes + mapBytes];
+        block = kit::newLarge(plane * planes + mapBytes);
     } catch (...) {
         block = nullptr;
     }
@@ -109,6 +111,22 @@ std::unique_ptr<uint8_t[]> KitImage::takePixels() {
     std::unique_ptr<uint8_t[]> taken = std::move(memory_);
     free();
     return taken;
+}
+
+KitStatus KitPlanesSink::begin(int width, int height) {
+    return out_.allocate(width, height, 24, 0);
+}
+
+void KitPlanesSink::row(int y, const uint8_t* rgb) {
+    const size_t at = size_t(y) * size_t(out_.width);
+    uint8_t* r = out_.pixels + at;
+    uint8_t* g = out_.green + at;
+    uint8_t* b = out_.blue + at;
+    for (int x = 0; x < out_.width; ++x, rgb += 3) {
+        r[x] = rgb[0];
+        g[x] = rgb[1];
+        b[x] = rgb[2];
+    }
 }
 
 KitStatus checkMappedImage(const KitImage& image) {

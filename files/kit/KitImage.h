@@ -92,6 +92,29 @@ private:
     std::unique_ptr<uint8_t[]> memory_;
 };
 
+// Receives a true-colour picture row by row as a reader decodes it, so that the picture need
+// not be held whole in true colour.
+class KitRowSink {
+public:
+    virtual ~KitRowSink() = default;
+    // The picture's size, before any row; a failure ends the reading with it.
+    virtual KitStatus begin(int width, int height) = 0;
+    // Row y as `width` red, green, blue triples. Rows come in file order, which may be bottom
+    // to top, each exactly once.
+    virtual void row(int y, const uint8_t* rgb) = 0;
+};
+
+// A sink that fills a depth 24 record: begin() allocates it, rows go to the three planes.
+class KitPlanesSink : public KitRowSink {
+public:
+    explicit KitPlanesSink(KitImage& out) : out_(out) {}
+    KitStatus begin(int width, int height) override;
+    void row(int y, const uint8_t* rgb) override;
+
+private:
+    KitImage& out_;
+};
+
 // Checks a record handed to a writer: positive size within limits, depth 8 with pixels and a
 // colour map of 1 to 256 entries.
 KitStatus checkMappedImage(const KitImage& image);

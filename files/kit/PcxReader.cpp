@@ -2,6 +2,7 @@
 
 #include "files/kit/KitBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -84,8 +85,62 @@ bool PcxReader::identify(std::span<const uint8_t> data) {
     return !data.empty() && data[0] == 10;
 }
 
-KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
-    out.free();
+namespace {
+
+struct Header {
+    int version = 0, encoding = 0, bits = 0, planes = 0, width = 0, height = 0;
+    size_t bytesPerLine = 0;
+    bool planar1 = false, packed = false, trueColour = false;
+    uint64_t total = 0; // decoded bytes
+};
+
+// Decodes run-length data a piece at a time; runs may carry on from one piece to the next.
+class RunReader {
+public:
+    RunReader(const uint8_t* src, const uint8_t* end, bool compressed)
+        : src_(src), end_(end), compressed_(compressed) {}
+    bool take(uint8_t* dst, size_t n) {
+        if (!compressed_) {
+            if (size_t(end_ - src_) < n) return false;
+            std::memcpy(dst, src_, n);
+            src_ += n;
+            return true;
+        }
+        while (n > 0) {
+            if (runLeft_ > 0) {
+                const size_t k = std::min(n, runLeft_);
+                std::memset(dst, runValue_, k);
+                dst += k;
+                n -= k;
+                runLeft_ -= k;
+                continue;
+            }
+            if (src_ == end_) return false;
+            const uint8_t b = *src_++;
+            if (b < 0xC0) {
+                *dst++ = b;
+                --n;
+                continue;
+            }
+            if (src_ == end_) return false;
+            runLeft_ = b & 0x3F;
+            runValue_ = *src_++;
+        }
+        return true;
+    }
+    // Whether the last run went on beyond what was taken.
+    bool overran() const { return runLeft_ > 0; }
+
+private:
+    const uint8_t* src_;
+    const uint8_t* end_;
+    bool compressed_;
+    size_t runLeft_ = 0;
+    uint8_t runValue_ = 0;
+};
+
+// Reads and checks the header, and that the data can make every row.
+KitStatus readHeader(std::span<const uint8_t> data, Header& hd) {
     if (data.size() < kHeaderSize || data[0] != 10) return KitStatus::failure("not a PCX file");
     const uint8_t* h = data.data();
     const int version = h[1];
@@ -93,7 +148,6 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     const int bits = h[3];
     const int xMin = kit::le16(h + 4), yMin = kit::le16(h + 6);
     const int xMax = kit::le16(h + 8), yMax = kit::le16(h + 10);
-    const uint8_t* headerMap = h + 16;
     const int planes = h[65];
     const size_t bytesPerLine = kit::le16(h + 66);
     if (encoding > 1) return KitStatus::failure("unknown PCX encoding");
@@ -118,6 +172,70 @@ KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (encoding == 1 && !runLengthCovers(data.data() + kHeaderSize, available, total))
         return KitStatus::failure("truncated PCX run-length data");
 
+    hd.version = version;
+    hd.encoding = encoding;
+    hd.bits = bits;
+    hd.planes = planes;
+    hd.width = width;
+    hd.height = height;
+    hd.bytesPerLine = bytesPerLine;
+    hd.planar1 = planar1;
+    hd.packed = packed;
+    hd.trueColour = trueColour;
+    hd.total = total;
+    return KitStatus::success();
+}
+
+} // namespace
+
+KitStatus PcxReader::readRows(std::span<const uint8_t> data, KitRowSink& sink,
+                              bool& trueColour) {
+    trueColour = false;
+    Header h;
+    if (KitStatus status = readHeader(data, h); !status) return status;
+    if (!h.trueColour) return KitStatus::success();
+    trueColour = true;
+    if (KitStatus status = sink.begin(h.width, h.height); !status) return status;
+    const size_t lineBytes = h.bytesPerLine * size_t(h.planes);
+    std::vector<uint8_t> line, rgb;
+    try {
+        line.resize(lineBytes);
+        rgb.resize(size_t(h.width) * 3);
+    } catch (...) {
+        return KitStatus::failure("out of memory");
+    }
+    RunReader runs(data.data() + kHeaderSize, data.data() + data.size(), h.encoding == 1);
+    for (int y = 0; y < h.height; ++y) {
+        if (!runs.take(line.data(), lineBytes))
+            return KitStatus::failure("broken PCX run-length data");
+        for (int p = 0; p < 3; ++p) {
+            const uint8_t* plane = line.data() + size_t(p) * h.bytesPerLine;
+            for (int x = 0; x < h.width; ++x) rgb[3 * size_t(x) + p] = plane[x];
+        }
+        sink.row(y, rgb.data());
+    }
+    if (runs.overran()) return KitStatus::failure("broken PCX run-length data");
+    return KitStatus::success();
+}
+
+KitStatus PcxReader::read(std::span<const uint8_t> data, KitImage& out) {
+    out.free();
+    Header h;
+    if (KitStatus status = readHeader(data, h); !status) return status;
+    if (h.trueColour) {
+        KitPlanesSink planes(out);
+        bool trueColour = false;
+        KitStatus status = readRows(data, planes, trueColour);
+        if (!status) out.free();
+        return status;
+    }
+    const int version = h.version, encoding = h.encoding, bits = h.bits, planes = h.planes;
+    const int width = h.width, height = h.height;
+    const size_t bytesPerLine = h.bytesPerLine;
+    const bool planar1 = h.planar1, packed = h.packed, trueColour = false;
+    const uint64_t total = h.total;
+    const uint8_t* headerMap = data.data() + 16;
+    const size_t lineBytes = bytesPerLine * size_t(planes);
     kit::ByteCursor in(data);
     in.skip(kHeaderSize);
     const int depth = bits * planes;

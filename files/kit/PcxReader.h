@@ -13,4 +13,7 @@ public:
     // True when the first byte is 10.
     static bool identify(std::span<const uint8_t> data);
     static KitStatus read(std::span<const uint8_t> data, KitImage& out);
+    // Hands a true-colour picture's rows to sink (trueColour set); mapped pictures are left to
+    // read().
+    static KitStatus readRows(std::span<const uint8_t> data, KitRowSink& sink, bool& trueColour);
 };

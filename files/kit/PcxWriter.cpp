@@ -1,6 +1,7 @@
 #include "files/kit/PcxWriter.h"
 
 #include "files/kit/KitBytes.h"
+#include "files/kit/KitMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,7 +53,8 @@ KitStatus PcxWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
     uint8_t map[769] = {12};
     std::memcpy(map + 1, image.colourMap, size_t(image.colours) * 3);
     try {
-        out.reserve(sizeof h + image.pixelCount() + sizeof map);
+        out.reserve(kit::largeSize(sizeof h + image.pixelCount() + sizeof map));
+        kit::adviseLarge(out.data(), out.capacity());
         out.insert(out.end(), h, h + sizeof h);
         // A row never grows beyond twice its width.
         std::vector<uint8_t> line(2 * size_t(image.width));

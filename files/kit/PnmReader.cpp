@@ -3,6 +3,7 @@
 #include "files/kit/KitBytes.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,51 +47,94 @@ bool PnmReader::identify(std::span<const uint8_t> data) {
     return data.size() >= 2 && data[0] == 'P' && data[1] >= '0' && data[1] <= '9';
 }
 
-KitStatus PnmReader::read(std::span<const uint8_t> data, KitImage& out) {
-    out.free();
-    if (!identify(data)) return KitStatus::failure("not a PBM/PGM/PPM file");
-    const char kind = char(data[1]);
-    if (kind >= '1' && kind <= '3')
+namespace {
+
+struct Header {
+    char kind = 0;
+    uint32_t width = 0, height = 0, maxval = 1;
+    size_t sampleBytes = 1, rowBytes = 0;
+    const uint8_t* pixels = nullptr; // the first row
+};
+
+// Reads and checks the header, and that the data hold every row.
+KitStatus readHeader(std::span<const uint8_t> data, Header& h) {
+    if (!PnmReader::identify(data)) return KitStatus::failure("not a PBM/PGM/PPM file");
+    h.kind = char(data[1]);
+    if (h.kind >= '1' && h.kind <= '3')
         return KitStatus::failure("The PBM/PGM/PPM ascii file format type is not supported.");
-    if (kind < '4' || kind > '6') return KitStatus::failure("not a PBM/PGM/PPM file");
+    if (h.kind < '4' || h.kind > '6') return KitStatus::failure("not a PBM/PGM/PPM file");
 
     kit::ByteCursor in(data);
     in.skip(2);
-    uint32_t width = 0, height = 0, maxval = 1;
-    if (!readNumber(in, width) || !readNumber(in, height) ||
-        (kind != '4' && !readNumber(in, maxval)))
+    if (!readNumber(in, h.width) || !readNumber(in, h.height) ||
+        (h.kind != '4' && !readNumber(in, h.maxval)))
         return KitStatus::failure("bad PBM/PGM/PPM header");
     uint8_t separator;
     if (!in.byte(separator) || !isSpace(separator))
         return KitStatus::failure("bad PBM/PGM/PPM header");
-    if (maxval < 1 || maxval > 65535) return KitStatus::failure("bad PBM/PGM/PPM maxval");
-    if (KitStatus size = KitImage::checkSize(width, height, "PBM/PGM/PPM"); !size) return size;
+    if (h.maxval < 1 || h.maxval > 65535) return KitStatus::failure("bad PBM/PGM/PPM maxval");
+    if (KitStatus size = KitImage::checkSize(h.width, h.height, "PBM/PGM/PPM"); !size)
+        return size;
 
-    const size_t sampleBytes = maxval > 255 ? 2 : 1;
-    const size_t samplesPerPixel = kind == '6' ? 3 : 1;
-    const size_t rowBytes = kind == '4' ? (width + 7) / 8 : width * samplesPerPixel * sampleBytes;
-    if (uint64_t(rowBytes) * height > in.remaining())
+    h.sampleBytes = h.maxval > 255 ? 2 : 1;
+    const size_t samplesPerPixel = h.kind == '6' ? 3 : 1;
+    h.rowBytes = h.kind == '4' ? (h.width + 7) / 8 : h.width * samplesPerPixel * h.sampleBytes;
+    if (uint64_t(h.rowBytes) * h.height > in.remaining())
         return KitStatus::failure("PBM/PGM/PPM data too short for its size");
-    const uint8_t* src = in.here();
-    const size_t pixels = size_t(width) * height;
+    h.pixels = in.here();
+    return KitStatus::success();
+}
 
-    if (kind == '6') {
-        KitStatus status = out.allocate(int(width), int(height), 24, 0);
-        if (!status) return status;
-        uint8_t* plane[3] = {out.pixels, out.green, out.blue};
-        for (size_t i = 0; i < pixels; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                uint32_t v = sampleBytes == 2 ? kit::be16(src) : *src;
-                src += sampleBytes;
-                if (v > maxval) {
-                    out.free();
-                    return KitStatus::failure("PBM/PGM/PPM sample beyond maxval");
-                }
-                plane[c][i] = maxval == 255 ? uint8_t(v) : scale(v, maxval);
-            }
+} // namespace
+
+KitStatus PnmReader::readRows(std::span<const uint8_t> data, KitRowSink& sink,
+                              bool& trueColour) {
+    Header h;
+    trueColour = false;
+    if (KitStatus status = readHeader(data, h); !status) return status;
+    if (h.kind != '6') return KitStatus::success();
+    trueColour = true;
+    if (KitStatus status = sink.begin(int(h.width), int(h.height)); !status) return status;
+    std::vector<uint8_t> line;
+    if (h.maxval != 255) {
+        try {
+            line.resize(size_t(h.width) * 3);
+        } catch (...) {
+            return KitStatus::failure("out of memory");
         }
-        return KitStatus::success();
     }
+    for (uint32_t y = 0; y < h.height; ++y) {
+        const uint8_t* src = h.pixels + size_t(y) * h.rowBytes;
+        if (h.maxval == 255) {
+            sink.row(int(y), src); // the file's own bytes
+            continue;
+        }
+        for (size_t i = 0; i < line.size(); ++i, src += h.sampleBytes) {
+            const uint32_t v = h.sampleBytes == 2 ? kit::be16(src) : *src;
+            if (v > h.maxval) return KitStatus::failure("PBM/PGM/PPM sample beyond maxval");
+            line[i] = scale(v, h.maxval);
+        }
+        sink.row(int(y), line.data());
+    }
+    return KitStatus::success();
+}
+
+KitStatus PnmReader::read(std::span<const uint8_t> data, KitImage& out) {
+    out.free();
+    Header h;
+    if (KitStatus status = readHeader(data, h); !status) return status;
+    if (h.kind == '6') {
+        KitPlanesSink planes(out);
+        bool trueColour = false;
+        KitStatus status = readRows(data, planes, trueColour);
+        if (!status) out.free();
+        return status;
+    }
+    const char kind = h.kind;
+    const uint32_t width = h.width, height = h.height, maxval = h.maxval;
+    const size_t sampleBytes = h.sampleBytes, rowBytes = h.rowBytes;
+    const uint8_t* src = h.pixels;
+    const size_t pixels = size_t(width) * height;
 
     if (kind == '4') {
         KitStatus status = out.allocate(int(width), int(height), 8, 2);

@@ -13,4 +13,6 @@ public:
     // True when the file starts with "P" and a decimal digit.
     static bool identify(std::span<const uint8_t> data);
     static KitStatus read(std::span<const uint8_t> data, KitImage& out);
+    // Hands a pixmap's rows to sink (trueColour set); other kinds are left to read().
+    static KitStatus readRows(std::span<const uint8_t> data, KitRowSink& sink, bool& trueColour);
 };

@@ -1,5 +1,7 @@
 #include "files/kit/PnmWriter.h"
 
+#include "files/kit/KitMemory.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +19,8 @@ KitStatus PnmWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
     int n = std::snprintf(header, sizeof header, "P5\n# Tessil imaging kit\n%d %d 255\n",
                           image.width, image.height);
     try {
-        out.reserve(size_t(n) + image.pixelCount());
+        out.reserve(kit::largeSize(size_t(n) + image.pixelCount()));
+        kit::adviseLarge(out.data(), out.capacity());
         out.insert(out.end(), header, header + n);
         std::vector<uint8_t> line(size_t(image.width));
         for (int y = 0; y < image.height; ++y) {
@@ -42,7 +45,9 @@ KitStatus PnmWriter::encodePixmap(const KitImage& image, std::vector<uint8_t>& o
     char header[64];
     int n = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", image.width, image.height);
     try {
-        // Sized once and filled in place: no growth, no clearing before the fill.
+        // Sized once: no growth.
+        out.reserve(kit::largeSize(size_t(n) + image.pixelCount() * 3));
+        kit::adviseLarge(out.data(), out.capacity());
         out.resize(size_t(n) + image.pixelCount() * 3);
         std::memcpy(out.data(), header, size_t(n));
         uint8_t* dst = out.data() + n;

@@ -116,9 +116,20 @@ bool TgaReader::identify(std::span<const uint8_t>) {
     return false;
 }
 
-KitStatus TgaReader::read(std::span<const uint8_t> data, KitImage& out) {
-    out.free();
-    kit::ByteCursor in(data);
+namespace {
+
+struct Header {
+    int type = 0, kind = 0, bits = 0, bpp = 0, descriptor = 0;
+    int width = 0, height = 0;
+    int mapFirst = 0, mapLength = 0, mapBytes = 0;
+    bool rle = false;
+    const uint8_t* map = nullptr;
+    uint64_t pixels = 0;
+};
+
+// Reads and checks the header and colour map, and that the data can make every pixel; leaves
+// the cursor at the image data.
+KitStatus readHeader(kit::ByteCursor& in, Header& hd) {
     const uint8_t* h = in.take(kHeaderSize);
     if (!h) return KitStatus::failure("truncated Targa header");
     const int idLength = h[0];
@@ -164,6 +175,80 @@ KitStatus TgaReader::read(std::span<const uint8_t> data, KitImage& out) {
     if (rle && !runLengthCovers(in.here(), in.remaining(), bpp, pixels))
         return KitStatus::failure("truncated Targa run-length data");
 
+    hd.type = type;
+    hd.kind = kind;
+    hd.bits = bits;
+    hd.bpp = bpp;
+    hd.descriptor = descriptor;
+    hd.width = width;
+    hd.height = height;
+    hd.mapFirst = mapFirst;
+    hd.mapLength = mapLength;
+    hd.mapBytes = mapBytes;
+    hd.rle = rle;
+    hd.map = map;
+    hd.pixels = pixels;
+    return KitStatus::success();
+}
+
+} // namespace
+
+KitStatus TgaReader::readRows(std::span<const uint8_t> data, KitRowSink& sink,
+                              bool& trueColour) {
+    trueColour = false;
+    kit::ByteCursor in(data);
+    Header h;
+    if (KitStatus status = readHeader(in, h); !status) return status;
+    if (h.kind != 2) return KitStatus::success();
+    trueColour = true;
+    if (KitStatus status = sink.begin(h.width, h.height); !status) return status;
+    const bool topDown = h.descriptor & 0x20;
+    const bool rightToLeft = h.descriptor & 0x10;
+    PixelStream stream(in, h.rle, h.bpp, size_t(h.pixels));
+    std::vector<uint8_t> line, rgb;
+    try {
+        line.resize(size_t(h.width) * h.bpp);
+        rgb.resize(size_t(h.width) * 3);
+    } catch (...) {
+        return KitStatus::failure("out of memory");
+    }
+    for (int row = 0; row < h.height; ++row) {
+        if (!stream.take(line.data(), size_t(h.width)))
+            return KitStatus::failure("truncated or broken Targa data");
+        for (int x = 0; x < h.width; ++x) {
+            const uint8_t* p = line.data() + size_t(x) * h.bpp;
+            uint8_t* q = rgb.data() + 3 * size_t(rightToLeft ? h.width - 1 - x : x);
+            if (h.bpp == 2) {
+                expand555(kit::le16(p), q[0], q[1], q[2]);
+            } else {
+                q[0] = p[2];
+                q[1] = p[1];
+                q[2] = p[0];
+            }
+        }
+        sink.row(topDown ? row : h.height - 1 - row, rgb.data());
+    }
+    return KitStatus::success();
+}
+
+KitStatus TgaReader::read(std::span<const uint8_t> data, KitImage& out) {
+    out.free();
+    kit::ByteCursor in(data);
+    Header h;
+    if (KitStatus status = readHeader(in, h); !status) return status;
+    if (h.kind == 2) {
+        KitPlanesSink planes(out);
+        bool trueColour = false;
+        KitStatus status = readRows(data, planes, trueColour);
+        if (!status) out.free();
+        return status;
+    }
+    const int kind = h.kind, bits = h.bits, bpp = h.bpp, descriptor = h.descriptor;
+    const int width = h.width, height = h.height, mapFirst = h.mapFirst;
+    const int mapLength = h.mapLength, mapBytes = h.mapBytes;
+    const bool rle = h.rle;
+    const uint8_t* map = h.map;
+    const uint64_t pixels = h.pixels;
     const bool mapped8 = kind == 1 || (kind == 3 && bits == 8);
     // Mapped pixels index a table whose stored entries begin at mapFirst; the picture keeps
     // the indices, so entries below mapFirst are black.

@@ -13,4 +13,7 @@ public:
     // Targa files have no signature: never true.
     static bool identify(std::span<const uint8_t> data);
     static KitStatus read(std::span<const uint8_t> data, KitImage& out);
+    // Hands a true-colour picture's rows to sink (trueColour set); mapped and grey pictures
+    // are left to read().
+    static KitStatus readRows(std::span<const uint8_t> data, KitRowSink& sink, bool& trueColour);
 };

@@ -1,6 +1,7 @@
 #include "files/kit/TgaWriter.h"
 
 #include "files/kit/KitBytes.h"
+#include "files/kit/KitMemory.h"
 
 #include <cstring>
 
@@ -28,7 +29,8 @@ KitStatus TgaWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
         map[3 * i + 2] = image.colourMap[3 * i];
     }
     try {
-        out.reserve(sizeof h + image.pixelCount());
+        out.reserve(kit::largeSize(sizeof h + image.pixelCount()));
+        kit::adviseLarge(out.data(), out.capacity());
         out.insert(out.end(), h, h + sizeof h);
         for (int y = 0; y < image.height; ++y)
             out.insert(out.end(), image.row(y), image.row(y) + image.width);

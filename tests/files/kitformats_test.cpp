@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -317,6 +318,59 @@ TEST(KitFormats, LoadersHonourThePreferredPixelLimit) {
     std::unique_ptr<DrawArea> area(gif.loadPicture());
     EXPECT_TRUE(area);
     EXPECT_EQ(gif.failure(), "");
+}
+
+// Runs a shell command; its exit status, and its peak resident memory in kilobytes.
+int runMeasured(const std::string& command, long& peakKb) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+    peakKb = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A small run-length Targa that expands to a large true-colour picture costs no more than its
+// mapped result: it is reduced while read, never held in true colour. Under a lower pixel limit
+// it is refused.
+TEST(KitFormats, TrueColourRunLengthBombCostsOnlyItsMappedPicture) {
+    ScratchDir dir;
+    constexpr int kSide = 8192;
+    Bytes tga(18, 0);
+    tga[2] = 10; // run-length true colour
+    tga[12] = tga[14] = kSide & 0xFF;
+    tga[13] = tga[15] = kSide >> 8;
+    tga[16] = 24;
+    tga[17] = 0x20;
+    tga.reserve(18 + size_t(kSide) * kSide / 128 * 4);
+    for (int y = 0; y < kSide; y++) {
+        for (int run = 0; run < kSide / 128; run++) {
+            // Many colours, so that the picture is really reduced.
+            const uint8_t packet[4] = {0xFF, uint8_t(y), uint8_t(y >> 5), uint8_t(run * 4)};
+            tga.insert(tga.end(), packet, packet + 4);
+        }
+    }
+    writeFile(dir / "bomb.tga", tga);
+    const std::string convert = std::string(TESSIL_CONVERT) + " -f tga " +
+                                shellQuote(dir / "bomb.tga") + " " + shellQuote(dir / "bomb.gif");
+    long peakKb = 0;
+    ASSERT_EQ(runMeasured(convert + " 2>/dev/null", peakKb), 0);
+    // The mapped picture, the file, and room for the histogram and the GIF output; one
+    // true-colour copy alone would be three times the mapped picture.
+    const long boundKb = long((size_t(kSide) * kSide + tga.size()) / 1024) + 40 * 1024;
+#ifndef __SANITIZE_ADDRESS__ // the sanitiser's shadow memory and quarantine make peaks meaningless
+    EXPECT_LT(peakKb, boundKb);
+#else
+    (void)boundKb;
+#endif
+
+    std::string out;
+    EXPECT_EQ(run(convert + " --max-pixels 1000000 2>&1", &out), 1);
+    EXPECT_NE(out.find("picture larger than the limit 1000000 pixels"), std::string::npos) << out;
 }
 
 TEST(KitFormats, BadFilesLoadAsNone) {

@@ -1,5 +1,6 @@
-// Wu's colour quantiser: few colours stay exact, photos come out close, and it does at least as
-// well as ImageMagick's own reduction without dithering.
+// The colour reduction: few colours stay exact, photos come out close, at least as well as
+// ImageMagick's own reduction without dithering; reducing while reading matches reducing the whole
+// picture; dithering keeps areas their colour.
 #include "KitTestSupport.h"
 #include "files/kit/KitFormats.h"
 #include "files/kit/WuQuantizer.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace kittest;
 
@@ -81,4 +85,80 @@ TEST(WuQuantizer, RefusesWhatItCannotReduce) {
     EXPECT_FALSE(WuQuantizer::quantize(photo, out, 0));
     EXPECT_FALSE(WuQuantizer::quantize(photo, out, 257));
     EXPECT_EQ(out.pixels, nullptr);
+}
+
+// Reducing while reading, row by row in two passes, gives what reducing the whole decoded
+// picture gives, whatever the file's encoding and row order.
+TEST(WuQuantizer, ReducedWhileReadAsWhenReadWhole) {
+    TempDir dir;
+    const KitImage photo = makePhoto(97, 61, 5);
+    writePpm(dir / "photo.ppm", coloursOf(photo));
+    const std::string src = q(dir / "photo.ppm");
+    ASSERT_TRUE(run("pamdepth 1000 " + src + " > " + q(dir / "deep.ppm")));
+    ASSERT_TRUE(run("ppmtotga -rgb " + src + " > " + q(dir / "rle.tga")));
+    ASSERT_TRUE(run("ppmtotga -rgb -norle " + src + " > " + q(dir / "plain.tga")));
+    ASSERT_TRUE(run("ppmtopcx -24bit " + src + " > " + q(dir / "true.pcx")));
+    const std::pair<const char*, const char*> files[] = {
+        {"photo.ppm", "ppm"}, {"deep.ppm", "ppm"}, {"rle.tga", "tga"},
+        {"plain.tga", "tga"}, {"true.pcx", "pcx"}};
+    for (bool dither : {false, true}) {
+        for (auto [name, format] : files) {
+            SCOPED_TRACE(std::string(name) + (dither ? " dithered" : ""));
+            const std::string path = dir / name;
+            KitImage whole, expected;
+            ASSERT_TRUE(kitReadPath(*findKitFormat(format), path.c_str(), whole));
+            ASSERT_EQ(whole.depth, 24);
+            ASSERT_TRUE(WuQuantizer::quantize(whole, expected, 256, dither));
+
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            ASSERT_TRUE(file);
+            KitImage streamed;
+            KitStatus status = kitReadMapped(*findKitFormat(format), file, streamed, {256, dither});
+            std::fclose(file);
+            ASSERT_TRUE(status) << status.reason();
+            ASSERT_EQ(streamed.depth, 8);
+            // netpbm's Targa files are stored bottom up, and error diffusion follows the file.
+            if (!dither || std::string(format) != "tga") {
+                EXPECT_TRUE(coloursOf(streamed) == coloursOf(expected));
+            }
+            EXPECT_GT(psnr(coloursOf(photo), coloursOf(streamed)), dither ? 30.0 : 33.0);
+        }
+    }
+}
+
+// With few colours, dithering keeps the average colour of each small area close to the
+// original, where plain mapping leaves bands.
+TEST(WuQuantizer, DitheringKeepsAreasTheirColour) {
+    KitImage ramp;
+    ASSERT_TRUE(ramp.allocate(256, 32, 24, 0));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            ramp.pixels[y * 256 + x] = uint8_t(x);
+            ramp.green[y * 256 + x] = uint8_t(x / 2);
+            ramp.blue[y * 256 + x] = uint8_t(64 + x / 4);
+        }
+    }
+    const Rgb24 original = coloursOf(ramp);
+    auto areaError = [&](const Rgb24& mapped) {
+        double error = 0;
+        for (int by = 0; by < 32; by += 8) {
+            for (int bx = 0; bx < 256; bx += 8) {
+                for (int c = 0; c < 3; ++c) {
+                    double sum = 0;
+                    for (int y = by; y < by + 8; ++y)
+                        for (int x = bx; x < bx + 8; ++x) {
+                            const size_t i = 3 * (size_t(y) * 256 + x) + c;
+                            sum += double(mapped.rgb[i]) - double(original.rgb[i]);
+                        }
+                    error += std::abs(sum / 64);
+                }
+            }
+        }
+        return error;
+    };
+    KitImage plain, dithered;
+    ASSERT_TRUE(WuQuantizer::quantize(ramp, plain, 6, false));
+    ASSERT_TRUE(WuQuantizer::quantize(ramp, dithered, 6, true));
+    EXPECT_LE(dithered.colours, 6);
+    EXPECT_LT(areaError(coloursOf(dithered)), areaError(coloursOf(plain)) / 2);
 }
