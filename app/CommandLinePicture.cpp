@@ -4,6 +4,7 @@
 #include "base/store/PictureSource.h"
 #include "files/IffLoader.h"
 #include "files/KitLoaders.h"
+#include "files/PngLoader.h"
 #include "files/UniversalLoader.h"
 
 #include <cerrno>
@@ -17,6 +18,7 @@ bool loadCommandLinePicture(Painter& target, const char* name, char type) {
     PcxLoader pcx;
     PbmLoader pbm;
     TgaLoader tga;
+    PngLoader png;
     UniversalLoader universal;
     PictureLoader* loader = nullptr;
     switch (type) {
@@ -41,6 +43,7 @@ bool loadCommandLinePicture(Painter& target, const char* name, char type) {
         universal.add(&iff);
         universal.add(&pcx);
         universal.add(&pbm);
+        universal.add(&png);
         loader = &universal;
         break;
     default:
@@ -70,6 +73,6 @@ std::string pictureLoadProblem(const char* name, char type) {
     case 't':
         return "not a readable Targa picture";
     default:
-        return "not a readable GIF, IFF-ILBM, PCX or PBM/PGM/PPM picture (Targa needs /t t)";
+        return "not a readable GIF, IFF-ILBM, PCX, PBM/PGM/PPM or PNG picture (Targa needs /t t)";
     }
 }

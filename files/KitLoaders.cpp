@@ -44,11 +44,10 @@ std::unique_ptr<DrawArea> areaOf(KitImage& image) {
     return area;
 }
 
-// Reads the file through the kit reader of the named format. Anything the kit
-// raises and any failure it reports end in none, with the reason in why.
-DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
+} // namespace
+
+DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string& why) {
     usePreferredPixelLimit();
-    const KitFormat* format = findKitFormat(formatName);
     if (!path || !format) {
         why = "no file name";
         return nullptr;
@@ -90,6 +89,12 @@ DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
         why = "out of memory";
         return nullptr;
     }
+}
+
+namespace {
+
+DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
+    return loadKitPicture(path, findKitFormat(formatName), why);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "files/PictureFile.h"
 
+#include <string>
+
+struct KitFormat;
+
 // Loaders of the imaging kit's formats. Each reads its files through its kit
 // reader; a true-colour picture is reduced to 256 colours by the kit's
 // quantiser. The palette takes the file's colour map, black beyond it.
@@ -37,3 +41,8 @@ class TgaLoader : public PictureLoader {
 public:
     DrawArea* loadPicture() override;
 };
+
+// Reads the file at path through a kit-style reader: a true-colour picture is reduced to 256
+// colours, the palette takes the colour map (black beyond it). Anything raised and any failure
+// reported end in none, with the reason in why.
+DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string& why);

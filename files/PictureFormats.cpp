@@ -4,6 +4,8 @@
 #include "files/IffSaver.h"
 #include "files/KitLoaders.h"
 #include "files/KitSavers.h"
+#include "files/PngLoader.h"
+#include "files/PngSaver.h"
 #include "files/RawLoader.h"
 #include "files/RawSaver.h"
 
@@ -24,6 +26,7 @@ const PictureFormat kFormats[] = {
      make<PbmSaver, PictureSaver>},
     {"RAW", "raw", "raw", 0, make<RawLoader, PictureLoader>, make<RawSaver, PictureSaver>},
     {"TGA", "tga", "tga targa", 't', make<TgaLoader, PictureLoader>, make<TgaSaver, PictureSaver>},
+    {"PNG", "png", "png", 0, make<PngLoader, PictureLoader>, make<PngSaver, PictureSaver>},
 };
 
 bool sameWord(std::string_view a, std::string_view b) {

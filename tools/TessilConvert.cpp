@@ -1,5 +1,5 @@
 // tessil-convert: converts picture files between the formats Tessil reads and
-// writes (IFF-ILBM, raw, GIF, PCX, PBM/PGM/PPM and Targa), through the program's
+// writes (IFF-ILBM, raw, GIF, PCX, PBM/PGM/PPM, Targa and PNG), through the program's
 // own loaders and savers.
 
 #include "base/DrawArea.h"
@@ -52,7 +52,7 @@ void printUsage() {
     for (const PictureFormat& format : pictureFormats())
         std::printf(" %s (%s)", format.name, format.words);
     std::printf("\n"
-                "True-colour PCX, PPM and Targa input is reduced to 256 colours.\n"
+                "True-colour PCX, PPM, Targa and PNG input is reduced to 256 colours.\n"
                 "A .ppm output is a binary pixmap (P6) in the picture's colours; .pbm and .pgm\n"
                 "output (and --to pbm) is Tessil's PBM format, a binary greymap (P5): the\n"
                 "colours become grey levels.\n");

@@ -5,6 +5,8 @@
 #include "files/IffSaver.h"
 #include "files/KitLoaders.h"
 #include "files/KitSavers.h"
+#include "files/PngLoader.h"
+#include "files/PngSaver.h"
 #include "files/RawLoader.h"
 #include "files/RawSaver.h"
 #include "files/UniversalLoader.h"
@@ -248,6 +250,7 @@ LoadPictureRequester::LoadPictureRequester(Screen* screen)
     entries.push_back(plain<PbmLoader>("PBM", "pbm", kPbmPattern));
     entries.push_back(std::make_unique<RawLoaderEntry>());
     entries.push_back(plain<TgaLoader>("TGA", "tga", "*.tga"));
+    entries.push_back(plain<PngLoader>("PNG", "png", "*.png"));
     for (size_t i = 1; i < entries.size(); ++i)
         any.add(static_cast<PictureLoader*>(&entries[i]->file()));
     addEntries(std::move(entries));
@@ -266,6 +269,7 @@ SavePictureRequester::SavePictureRequester(Screen* screen)
     entries.push_back(plain<PbmSaver>("PBM", "pbm", kPbmPattern));
     entries.push_back(std::make_unique<RawSaverEntry>());
     entries.push_back(plain<TgaSaver>("TGA", "tga", "*.tga"));
+    entries.push_back(plain<PngSaver>("PNG", "png", "*.png"));
     addEntries(std::move(entries));
 }
 

@@ -170,7 +170,7 @@ TEST(CommandLine, PictureThatCannotBeLoadedIsNamedWithTheReason) {
         {{there + "missing.gif"}, "No such file or directory"},
         {{"/tg", there + "broken.gif"}, "not a readable GIF picture"},
         {{there + "broken.gif"},
-         "not a readable GIF, IFF-ILBM, PCX or PBM/PGM/PPM picture (Targa needs /t t)"},
+         "not a readable GIF, IFF-ILBM, PCX, PBM/PGM/PPM or PNG picture (Targa needs /t t)"},
         {{there + "folder.gif"}, "it is a directory"},
     };
     for (const Case& c : cases) {

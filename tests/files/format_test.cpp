@@ -159,7 +159,8 @@ TEST(PictureSaver, OnlyTheRawSaverWritesPaletteFiles) {
 TEST(PictureFormats, TableNamesExtensionsAndLetters) {
     std::vector<std::string> names;
     for (const PictureFormat& f : pictureFormats()) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GIF", "IFF-ILBM", "PCX", "PBM", "RAW", "TGA"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"GIF", "IFF-ILBM", "PCX", "PBM", "RAW", "TGA", "PNG"}));
 
     EXPECT_STREQ(findPictureFormat("IFF-ILBM")->extension, "pic");
     for (const char* word : {"pic", "iff", "ILBM", "Pic"})

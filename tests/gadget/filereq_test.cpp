@@ -187,10 +187,11 @@ TEST_F(FileRequesterTest, FormatEntriesSetPatternAndOptionPanels) {
     steps(2);
     EXPECT_STREQ(save.window().windowRec()->title, "Save Picture");
     EXPECT_EQ(save.window().width(), 500);
-    ASSERT_EQ(save.formatCount(), 6);
+    ASSERT_EQ(save.formatCount(), 7);
     std::vector<std::string> names;
-    for (int i = 0; i < 6; ++i) names.push_back(save.entry(i).name());
-    EXPECT_EQ(names, (std::vector<std::string>{"GIF", "PCX", "IFF-ILBM", "PBM", "RAW", "TGA"}));
+    for (int i = 0; i < 7; ++i) names.push_back(save.entry(i).name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"GIF", "PCX", "IFF-ILBM", "PBM", "RAW", "TGA", "PNG"}));
     EXPECT_STREQ(save.fileRequester().patternField().text(), "*.gif");
     EXPECT_EQ(save.fileRequester().list().count(), 5); // "..", two directories, two GIFs
 
@@ -237,13 +238,25 @@ TEST_F(FileRequesterTest, LoadRequesterOffersUniversalFirstAndRawSizes) {
     load.fileRequester().setPath(tree.root().c_str());
     load.show(nullptr, nullptr);
     steps(2);
-    ASSERT_EQ(load.formatCount(), 7);
-    EXPECT_STREQ(load.entry(0).name(), "UNIVERSAL");
+    ASSERT_EQ(load.formatCount(), 8);
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) names.push_back(load.entry(i).name());
+    EXPECT_EQ(names, (std::vector<std::string>{"UNIVERSAL", "GIF", "IFF-ILBM", "PCX", "PBM", "RAW",
+                                               "TGA", "PNG"}));
     EXPECT_STREQ(load.fileRequester().patternField().text(), "*.*");
     EXPECT_STREQ(load.window().windowRec()->title, "Load Picture");
     load.selectFormat(5);
     steps(2);
     screenshot("load_requester_raw.png");
+    // PNG, last in the list: scrolled into view and picked with the mouse.
+    load.formatList().setFirstVisible(3);
+    steps(1);
+    Window& w = load.window();
+    click(w.x() + 40, w.y() + 22 + 4 * load.formatList().rowHeight() + 5);
+    steps(2);
+    EXPECT_EQ(load.selected(), 7);
+    EXPECT_STREQ(load.fileRequester().patternField().text(), "*.png");
+    screenshot("load_requester_png.png");
     load.selectFormat(1);
     EXPECT_STREQ(load.fileRequester().patternField().text(), "*.gif");
     load.fileRequester().confirm();

@@ -1,6 +1,7 @@
 // The picture named on the command line, loaded through the loader of its type letter.
 #include "app/CommandLinePicture.h"
 #include "files/IffSaver.h"
+#include "files/PngSaver.h"
 #include "palette/Palette.h"
 #include "tests/tools/ToolFixture.h"
 
@@ -46,6 +47,23 @@ TEST_F(CommandLinePictureTest, LoadsThroughTheLoaderOfTheTypeLetter) {
         EXPECT_EQ(36, working().getPixel(6, 3));
         EXPECT_EQ(1, p->bufferCount());
     }
+}
+
+TEST_F(CommandLinePictureTest, UniversalLoaderReadsPng) {
+    DrawArea picture(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) picture.setPixel(x, y, 200 + x + 10 * y);
+    Palette palette;
+    picture.set_palette(&palette);
+    const std::string png = path + ".png";
+    PngSaver saver;
+    saver.setName(png.c_str());
+    ASSERT_TRUE(saver.savePicture(picture));
+    EXPECT_TRUE(loadCommandLinePicture(*p, png.c_str(), 'u'));
+    std::remove(png.c_str());
+    EXPECT_EQ(7, p->width());
+    EXPECT_EQ(5, p->height());
+    EXPECT_EQ(246, working().getPixel(6, 4));
 }
 
 TEST_F(CommandLinePictureTest, UnreadablePictureLeavesTheBlankOne) {

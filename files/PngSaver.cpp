@@ -1,0 +1,41 @@
+#include "files/PngSaver.h"
+
+#include "base/DrawArea.h"
+#include "files/AtomicFile.h"
+#include "files/ColorBytes.h"
+#include "files/PngWriter.h"
+
+bool PngSaver::savePicture(const DrawArea& area) {
+    clearFailure();
+    if (!name()) {
+        setFailure("no file name");
+        return false;
+    }
+    uint8_t colourMap[768];
+    paletteToBytes(area.palette(), colourMap);
+    KitImage image;
+    image.width = area.Width();
+    image.height = area.Height();
+    image.depth = 8;
+    image.colours = 256;
+    image.pixels = area.pixels(); // the area's own pixels, not copied
+    image.stride = area.stride();
+    image.colourMap = colourMap;
+    image.magic = KitImage::kLive;
+
+    AtomicFile file(name());
+    if (!file.stream()) {
+        setFailure(file.failure());
+        return false;
+    }
+    KitStatus status = PngWriter::write(image, file.stream());
+    if (!status) {
+        setFailure(status.reason()); // the temporary file goes, the target stays
+        return false;
+    }
+    if (!file.commit()) {
+        setFailure(file.failure());
+        return false;
+    }
+    return true;
+}
