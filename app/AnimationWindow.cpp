@@ -1,7 +1,11 @@
 #include "app/AnimationWindow.h"
 
 #include "app/Application.h"
+#include "app/PictureView.h"
 #include "base/painter/Painter.h"
+#include "base/store/Buffer.h"
+#include "base/store/BufferSet.h"
+#include "base/store/PictureSource.h"
 #include "gui/Screen.h"
 #include "gui/gadget/Button.h"
 #include "gui/gadget/Slider.h"
@@ -21,6 +25,14 @@ const char* const kYesNo[] = {"Yes", "No", nullptr};
 
 template <void (AnimationWindow::*Method)()> void call(GuiObject*, void* self) {
     (static_cast<AnimationWindow*>(self)->*Method)();
+}
+
+template <PlaybackMode Mode> void playIn(GuiObject*, void* self) {
+    static_cast<AnimationWindow*>(self)->play(Mode);
+}
+
+Buffer* currentBuffer() {
+    return painter ? painter->bufferSet().currentBuffer() : nullptr;
 }
 
 std::unique_ptr<Button> textButton(AnimationWindow* w, int x, int y, const char* label) {
@@ -70,10 +82,12 @@ AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
     steps_[2]->setAction(call<&AnimationWindow::nextFrame>, this);
     steps_[3]->setAction(call<&AnimationWindow::lastFrame>, this);
     const char* const playLabels[5] = {"<=<", "<", "<>", ">", ">=>"};
-    for (int i = 0; i < 5; ++i) {
-        play_[i] = textButton(this, 293 + 42 * i, 22, playLabels[i]);
-        play_[i]->disable();
-    }
+    for (int i = 0; i < 5; ++i) play_[i] = textButton(this, 293 + 42 * i, 22, playLabels[i]);
+    play_[0]->setAction(playIn<PlaybackMode::kLoopBackward>, this);
+    play_[1]->setAction(playIn<PlaybackMode::kOnceBackward>, this);
+    play_[2]->setAction(playIn<PlaybackMode::kPingPong>, this);
+    play_[3]->setAction(playIn<PlaybackMode::kOnceForward>, this);
+    play_[4]->setAction(playIn<PlaybackMode::kLoopForward>, this);
 
     set_ = textButton(this, 120, 39, "Set #");
     set_->disable();
@@ -81,7 +95,24 @@ AnimationWindow::AnimationWindow(Screen* screen, PanelStack* panels)
     add_->setAction(call<&AnimationWindow::addFrame>, this);
     del_ = textButton(this, 204, 39, "Del");
     del_->setAction(call<&AnimationWindow::deleteFrame>, this);
-    rate_ = std::make_unique<IntegerEntry>(this, 246, 39, 60, 16, 6, 15, 10);
+    rate_ = std::make_unique<IntegerEntry>(this, 246, 39, 60, 16, 6,
+                                           PictureFrames::kDefaultFrameRate, 10);
+    rate_->setMinimum(Playback::kMinRate);
+    rate_->setMaximum(Playback::kMaxRate);
+    rate_->setRightLabel("fps");
+    rate_->setAction(
+        [](GuiObject* o, void* self) {
+            static_cast<AnimationWindow*>(self)->setFrameRate(static_cast<IntegerEntry*>(o)->value());
+        },
+        this);
+    onion_ = std::make_unique<ToggleButton>(this, 340, 39, 48, 15);
+    onion_->setLabel("Onion");
+    onion_->setAction(
+        [](GuiObject* o, void* self) {
+            static_cast<AnimationWindow*>(self)->setOnionSkin(
+                static_cast<ToggleButton*>(o)->isSelected());
+        },
+        this);
 
     refreshFrames();
 }
@@ -132,8 +163,32 @@ void AnimationWindow::deleteAnswered(Requester* requester, void* self) {
     static_cast<AnimationWindow*>(self)->update();
 }
 
+void AnimationWindow::play(PlaybackMode mode) {
+    if (!guiScreen || !pictureView) return;
+    if (!playback_) playback_ = std::make_unique<Playback>(guiScreen, pictureView);
+    const Buffer* buffer = currentBuffer();
+    playback_->start(mode, buffer ? buffer->frameRate() : PictureFrames::kDefaultFrameRate);
+}
+
+void AnimationWindow::setFrameRate(int framesPerSecond) {
+    if (Buffer* buffer = currentBuffer()) buffer->setFrameRate(framesPerSecond);
+    refreshFrames();
+}
+
+void AnimationWindow::setOnionSkin(bool on) {
+    if (pictureView) pictureView->setOnionSkin(on);
+    if (on != onion_->isSelected()) {
+        if (on)
+            onion_->select();
+        else
+            onion_->deselect();
+    }
+}
+
 void AnimationWindow::refreshFrames() {
     if (!painter) return;
+    if (const Buffer* buffer = currentBuffer(); buffer && rate_->value() != buffer->frameRate())
+        rate_->setValue(buffer->frameRate());
     const int count = painter->frameCount();
     const int current = painter->currentFrame();
     if (count > 1)

@@ -180,6 +180,9 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         else
             painter->nextFrame();
         break;
+    case '3':
+        if (animationWindow) animationWindow->play();
+        break;
     case '8':
         if (alt) stepForeground(255);
         break;
@@ -330,7 +333,7 @@ void functionKey(uint8_t scanCode) {
 const std::vector<std::string>& shortcutKeyNames() {
     static const std::vector<std::string> names = {
         // characterKey, in the order of its cases
-        "SPACE", ",", "-", ".", "1", "2", "alt+8", "alt+9", "<", ">", "+", "i", "B", "E", "H",
+        "SPACE", ",", "-", ".", "1", "2", "3", "alt+8", "alt+9", "<", ">", "+", "i", "B", "E", "H",
         "O", "R", "U", "X", "alt+X", "Y", "alt+Y", "b", "d", "e", "f", "h", "j", "k", "l", "m",
         "n", "o", "p", "r", "s", "u", "v", "x", "alt+x", "y", "alt+y", "z",
         // desktopKey

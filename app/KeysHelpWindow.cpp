@@ -78,6 +78,7 @@ const char kHelpText[] =
     "    j  - Swap with previous buffer\r\n"
     "    1  - Previous frame\r\n"
     "    2  - Next frame\r\n"
+    "    3  - Play the frames (any key or click stops)\r\n"
     "    u  - Undo\r\n"
     "    U  - Redo\r\n"
     "\r\n"

@@ -10,6 +10,8 @@
 #include "base/Preferences.h"
 #include "base/draw/DrawSettings.h"
 #include "base/painter/Painter.h"
+#include "base/store/Buffer.h"
+#include "base/store/BufferSet.h"
 #include "base/store/DrawBuffer.h"
 #include "gui/GuiMessage.h"
 #include "gui/Screen.h"
@@ -60,13 +62,56 @@ PictureView::PictureView(Screen* screen, PanelStack* panels)
 PictureView::~PictureView() = default;
 
 int PictureView::viewAreaWidth() const {
+    if (shown_) return shown_->Width();
     DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     return area ? area->Width() : 0;
 }
 
 int PictureView::viewAreaHeight() const {
+    if (shown_) return shown_->Height();
     DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     return area ? area->Height() : 0;
+}
+
+void PictureView::showPicture(const DrawArea* picture) {
+    if (picture == shown_) return;
+    shown_ = picture;
+    beginUpdate();
+    refresh();
+    endUpdate();
+}
+
+void PictureView::setOnionSkin(bool on) {
+    if (on == onionSkin_) return;
+    onionSkin_ = on;
+    beginUpdate();
+    refresh();
+    endUpdate();
+}
+
+const DrawArea* PictureView::onionUnder(int& background) const {
+    if (!onionSkin_ || shown_ || !painter) return nullptr;
+    const Buffer* buffer = painter->bufferSet().currentBuffer();
+    const int i = buffer ? buffer->currentFrameIndex() : 0;
+    if (i < 1) return nullptr;
+    const DrawArea* under = buffer->framePicture(i - 1);
+    const DisplayedDrawArea* area = painter->drawBuffer().viewArea();
+    if (!under || !area || under->Width() != area->Width() || under->Height() != area->Height())
+        return nullptr;
+    background = painter->bg();
+    return under;
+}
+
+const uint8_t* PictureView::onionRowOf(const uint8_t* row, const DrawArea& under, int background,
+                                       int y, int x0, int x1) {
+    if (onionRow_.size() < size_t(under.Width())) onionRow_.resize(size_t(under.Width()));
+    const uint8_t* below = under.pixels() + static_cast<ptrdiff_t>(y) * under.stride();
+    uint8_t* out = onionRow_.data();
+    for (int x = x0; x < x1; ++x) {
+        const uint8_t c = row[x];
+        out[x] = c == background && ((x + y) & 1) && below[x] != background ? below[x] : c;
+    }
+    return out;
 }
 
 int PictureView::visibleHeight() const {
@@ -126,6 +171,11 @@ void PictureView::refreshRows(int y0, int y1) {
     copyBand(std::clamp(right, 0, w), top, w, v);
     copyBand(colLeft, top, colRight, std::clamp(offsetY_, top, v));
     copyBand(colLeft, std::clamp(bottom, top, v), colRight, v);
+    if (shown_) {
+        paintArea(shown_->pixels(), shown_->stride(), 0, 0, shown_->Width(), shown_->Height(), top,
+                  v);
+        return;
+    }
     DisplayedDrawArea* area = painter ? painter->drawBuffer().viewArea() : nullptr;
     if (area && area->Width() > 0 && area->Height() > 0)
         paintArea(area->pixels(), area->stride(), 0, 0, area->Width(), area->Height(), top, v);
@@ -257,7 +307,12 @@ void PictureView::fillMagnified(int x, int y, int colour) {
 }
 
 void PictureView::pixelChanged(int x, int y, int colour) {
-    if (!open_ || !rec_.bitmap) return;
+    if (!open_ || !rec_.bitmap || shown_) return;
+    int background = 0;
+    if (const DrawArea* under = onionUnder(background)) {
+        const uint8_t below = under->pixels()[static_cast<ptrdiff_t>(y) * under->stride() + x];
+        if (colour == background && ((x + y) & 1) && below != background) colour = below;
+    }
     fillMagnified(x, y, colour);
 }
 
@@ -274,12 +329,17 @@ void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int 
 
     const int cols = tx1 - tx0;
     const int firstU = tx0 - offsetX_;
-    const uint8_t* lastSrcRow = nullptr;
+    int background = 0;
+    const DrawArea* under = onionUnder(background);
+    int lastSrcY = -1;
     uint8_t* lastRow = nullptr;
     for (int ty = ty0; ty < ty1; ++ty) {
         uint8_t* row = rec_.bitmap + static_cast<size_t>(ty) * rec_.width + tx0;
-        const uint8_t* src = pixels + static_cast<ptrdiff_t>((ty - offsetY_) / m) * pitch;
-        if (src == lastSrcRow) {
+        const int srcY = (ty - offsetY_) / m;
+        const uint8_t* src = pixels + static_cast<ptrdiff_t>(srcY) * pitch;
+        if (under && srcY != lastSrcY)
+            src = onionRowOf(src, *under, background, srcY, firstU / m, (firstU + cols - 1) / m + 1);
+        if (srcY == lastSrcY) {
             std::memcpy(row, lastRow, cols); // the next row of the same magnified pixels
         } else if (m == 1) {
             std::memcpy(row, src + firstU, cols);
@@ -294,7 +354,7 @@ void PictureView::paintArea(const uint8_t* pixels, int pitch, int x, int y, int 
                 left = m;
             }
         }
-        lastSrcRow = src;
+        lastSrcY = srcY;
         lastRow = row;
     }
     windowRefreshRect(&rec_, tx0, ty0, cols, ty1 - ty0);

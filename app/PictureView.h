@@ -4,6 +4,9 @@
 #include "gui/GuiImage.h"
 #include "gui/Window.h"
 
+#include <vector>
+
+class DrawArea;
 class PanelStack;
 class Painter;
 class Screen;
@@ -76,6 +79,17 @@ public:
     int visibleHeight() const;
     int beginCount() const { return beginCount_; }
 
+    // Shows picture (of the view area's size) in place of the current frame, for playback;
+    // null shows the current frame again. The picture must live while it is shown.
+    void showPicture(const DrawArea* picture);
+    const DrawArea* shownPicture() const { return shown_; }
+
+    // Onion skin: where the current frame shows the background colour, every other pixel (a
+    // checker) shows the previous frame's pixel when that is not the background colour. It is
+    // only drawn here: the picture never holds it.
+    void setOnionSkin(bool on);
+    bool onionSkin() const { return onionSkin_; }
+
     // The view's crosshair pointer (32 x 32, hotspot 15, 15).
     static const GuiImage& crosshair();
 
@@ -97,6 +111,12 @@ private:
     // Sets the zoom, keeping the picture point at the centre of the visible area in place.
     void zoomAboutCentre(int z);
     int magnification() const { return zoom_ >> 8; }
+    // The picture under the onion skin (the frame before the current one) and the
+    // background colour; null when the onion skin is off or there is no such frame.
+    const DrawArea* onionUnder(int& background) const;
+    // Row y of the current frame (pixels, x0 .. x1 - 1) with the onion skin over it, in onionRow_.
+    const uint8_t* onionRowOf(const uint8_t* row, const DrawArea& under, int background, int y,
+                              int x0, int x1);
     int viewAreaWidth() const;
     int viewAreaHeight() const;
 
@@ -110,4 +130,7 @@ private:
     int buttonHeld_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
     int pressX_ = 0, pressY_ = 0;
+    const DrawArea* shown_ = nullptr; // a playback's frame, shown instead of the view area
+    bool onionSkin_ = false;
+    std::vector<uint8_t> onionRow_;
 };

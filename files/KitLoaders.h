@@ -14,9 +14,11 @@ struct KitFormat;
 // set. The setting holds for the whole process.
 void setTrueColourDithering(bool on);
 
+// loadPicture reads the first image; loadFrames every image of an animated GIF.
 class GifLoader : public PictureLoader {
 public:
     DrawArea* loadPicture() override;
+    bool loadFrames(PictureFrames& out) override;
     // Accepts a file whose first four bytes can be read and begin "GIF".
     bool identify(FILE* file) override;
 };

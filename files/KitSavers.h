@@ -6,10 +6,13 @@
 // writer as 8-bit indices with a colour map of 256 entries; a failed save
 // leaves a file that was there intact. None of them writes a palette file.
 
-// GIF87a with a global colour table of 256 entries.
+// GIF87a with a global colour table of 256 entries; several frames as an animated GIF89a
+// that loops forever.
 class GifSaver : public PictureSaver {
 public:
     bool savePicture(const DrawArea& area) override;
+    bool savesFrames() const override { return true; }
+    bool saveFrames(const FramesToSave& frames) override;
 };
 
 // PCX version 5, run-length encoded, with the 256-colour map at the end.

@@ -35,6 +35,24 @@ Palette* PictureLoader::loadPalette() {
     }
 }
 
+bool PictureLoader::loadFrames(PictureFrames& out) {
+    out = PictureFrames();
+    std::unique_ptr<DrawArea> picture(loadPicture());
+    if (!picture) return false;
+    try {
+        out.frames.push_back(std::move(picture));
+    } catch (...) {
+        setFailure("out of memory");
+        return false;
+    }
+    return true;
+}
+
+bool PictureSaver::saveFrames(const FramesToSave&) {
+    setFailure("the format keeps no frames");
+    return false;
+}
+
 bool PictureLoader::identify(FILE*) {
     return false;
 }

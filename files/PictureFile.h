@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/store/PictureSource.h"
+
 #include <cstdio>
 #include <string>
 
@@ -45,6 +47,9 @@ public:
     virtual bool savePicture(const DrawArea& area) = 0;
     // Writes only area's palette; false for formats without a palette file.
     virtual bool savePalette(const DrawArea& area);
+    // Whether the format keeps animation frames (then saveFrames writes them all).
+    virtual bool savesFrames() const { return false; }
+    virtual bool saveFrames(const FramesToSave& frames);
     // Colour ranges to write with the next pictures, for formats that carry them (null:
     // none). The saver only looks at them; they must outlive the saves.
     void setRanges(const RangeSet* ranges) { ranges_ = ranges; }
@@ -65,6 +70,8 @@ public:
     // A new palette of 256 entries, owned by the caller; null on failure. This one
     // loads the whole picture and keeps its palette.
     virtual Palette* loadPalette();
+    // Every frame of an animated file; this one gives loadPicture's picture as the only frame.
+    virtual bool loadFrames(PictureFrames& out);
     // Whether file, open and positioned at its start, is in this loader's format.
     // Reads from file and leaves the position where it stopped.
     virtual bool identify(FILE* file);

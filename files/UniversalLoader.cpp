@@ -39,3 +39,13 @@ DrawArea* UniversalLoader::loadPicture() {
 void UniversalLoader::loadRanges(RangeSet& ranges) const {
     if (used_) used_->loadRanges(ranges);
 }
+
+bool UniversalLoader::loadFrames(PictureFrames& out) {
+    out = PictureFrames();
+    PictureLoader* loader = choose();
+    if (!loader) return false;
+    loader->setName(name());
+    const bool loaded = loader->loadFrames(out);
+    setFailure(loader->failure());
+    return loaded;
+}

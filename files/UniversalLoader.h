@@ -10,6 +10,7 @@ public:
     DrawArea* loadPicture() override;
     // The ranges of the loader that read the last picture.
     void loadRanges(RangeSet& ranges) const override;
+    bool loadFrames(PictureFrames& out) override;
 
     // Appends loader to the list of loaders to try; the list does not own it.
     void add(PictureLoader* loader) { loaders_.append(loader); }

@@ -1,6 +1,7 @@
 #include "gui/InputScript.h"
 
 #include "gui/Screen.h"
+#include "gui/WindowSystem.h"
 #include "platform/VideoDevice.h"
 
 #include <cstdio>
@@ -128,6 +129,16 @@ bool InputScript::execute(const std::string& line, Screen& screen, int& steps, s
             return false;
         }
         steps = n;
+    } else if (command == "ticks") {
+        int n;
+        if (!(in >> a) || !parseInt(a, n) || n < 0 || (in >> extra)) {
+            error = "ticks needs a count: " + line;
+            return false;
+        }
+        // n ticks' time on; the clock stays with the script's time from now on.
+        constexpr int64_t kSecond = 1000000000;
+        const int64_t per = platform::TickClock::kTicksPerSecond;
+        windowSystem().clock().advance((int64_t(n) * kSecond + per - 1) / per);
     } else if (command == "shot") {
         std::string path;
         std::getline(in >> std::ws, path);

@@ -18,6 +18,8 @@ class Screen;
 //   keydown HEX...        only the press bytes
 //   keyup HEX...          the release of those bytes (bit 7 is set for them)
 //   steps N               run N event-loop steps
+//   ticks N               let N ticks of time pass (N / 19 seconds); from the first
+//                         "ticks" on, the session's clock moves only by this command
 //   shot FILE.png         write the screen through the palette
 //   quit                  set the quit flag
 //

@@ -300,6 +300,10 @@ void Screen::poll() {
 
 void Screen::step() {
     WindowSystem& ws = windowSystem();
+    if (stepTask_ && stepTask_()) {
+        idle_ = true;
+        return;
+    }
     uint32_t before = ws.activity();
     bool requests = redrawRequest_ || refreshRequest_;
     TyList<Window*> copy(windows_);

@@ -94,6 +94,12 @@ public:
     void setPulse(Pulse pulse) { pulse_ = std::move(pulse); }
     bool tickPassed();
 
+    // A task that takes the loop's steps while it runs (the playback of an animation): each
+    // step asks it first, and when it answers true it had the step and no window has it.
+    // Such a step counts as idle: the loop then waits for input, the next tick or the
+    // window system's wakeAt. None (empty) gives the steps back to the windows.
+    void setStepTask(std::function<bool()> task) { stepTask_ = std::move(task); }
+
     // Replaces the input script (none stops scripting).
     void setScript(std::unique_ptr<InputScript> script);
     bool scripted() const { return script_ != nullptr; }
@@ -127,4 +133,5 @@ private:
     bool suspended_ = false;
     Pulse pulse_;
     int64_t pulseWait_ = -1; // the pulse's last answer
+    std::function<bool()> stepTask_;
 };

@@ -96,7 +96,8 @@ bool WindowSystem::waitForInput(int64_t limitNs) {
     if (device_->hasEvents()) return true;
     int64_t ns = clock_.untilNextTick();
     if (limitNs >= 0 && limitNs < ns) ns = limitNs;
-    int ms = static_cast<int>(ns / 1000000) + 1;
+    if (wakeAt_ >= 0) ns = std::min(ns, wakeAt_ - clock_.nanoseconds());
+    int ms = static_cast<int>((std::max<int64_t>(ns, 0) + 999999) / 1000000);
     return device_->waitForInput(std::clamp(ms, 1, 60));
 }
 

@@ -64,6 +64,10 @@ public:
     const PollState& poll() const { return poll_; }
     void resetPoll() { poll_ = PollState(); }
     WindowHooks& hooks() { return hooks_; }
+    // The clock time (nanoseconds) by which an idle wait ends at the latest, for work that
+    // is due then (the next frame of a playback); -1 for none.
+    int64_t wakeAt() const { return wakeAt_; }
+    void setWakeAt(int64_t ns) { wakeAt_ = ns; }
     // Counts input events taken and messages posted, so that the run loop can
     // tell an idle step.
     uint32_t activity() const { return activity_; }
@@ -125,6 +129,7 @@ private:
     KeyQueue keys_;
     platform::TickClock clock_;
     uint32_t lastTickAsked_ = 0;
+    int64_t wakeAt_ = -1;
     PollState poll_;
     WindowHooks hooks_;
     uint32_t activity_ = 0;

@@ -30,7 +30,16 @@ void TickClock::remove() {
     installed_ = false;
 }
 
+void TickClock::advance(int64_t ns) {
+    if (!manual_) {
+        manualTime_ = elapsed();
+        manual_ = true;
+    }
+    manualTime_ += ns;
+}
+
 int64_t TickClock::elapsed() const {
+    if (manual_) return manualTime_;
     return accumulated_ + (installed_ ? now_() - start_ : 0);
 }
 

@@ -25,6 +25,10 @@ public:
     int64_t nanoseconds() const { return elapsed(); }
     // Nanoseconds until the next tick (for waiting); 0 when not installed.
     int64_t untilNextTick() const;
+    // Moves the clock on by ns. From the first call on, the clock moves only by this call:
+    // scripted sessions make time pass by command, the same on every machine.
+    void advance(int64_t ns);
+    bool manual() const { return manual_; }
 
 private:
     int64_t elapsed() const;
@@ -33,6 +37,8 @@ private:
     bool installed_ = false;
     int64_t start_ = 0;       // when installed
     int64_t accumulated_ = 0; // time counted in earlier installations
+    bool manual_ = false;
+    int64_t manualTime_ = 0; // the time while manual
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libgif-dev libpng-dev python3-pil hyperfine clang libclang-rt-14-dev xvfb xdotool netpbm imagemagick)
+          libbenchmark-dev libgif-dev libpng-dev python3-pil hyperfine clang libclang-rt-14-dev xvfb xdotool netpbm imagemagick gifsicle)
 
 missing=()
 for p in "${packages[@]}"; do

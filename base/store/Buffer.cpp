@@ -10,6 +10,7 @@
 #include "palette/DefaultPalette.h"
 #include "palette/Palette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -63,6 +64,7 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, const Buffer& o
     : Buffer(settings, observer) {
     for (int i = 0; i < RangeSet::kRanges; ++i) ranges_.range(i) = other.ranges_.range(i);
     ranges_.select(other.ranges_.currentNumber());
+    frameRate_ = other.frameRate_;
     if (other._drawarea)
         _drawarea = std::make_unique<DrawArea>(*other._drawarea);
     else
@@ -83,10 +85,26 @@ Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, std::unique_ptr
 
 Buffer::Buffer(DrawSettings* settings, BufferObserver* observer, PictureSource& source)
     : Buffer(settings, observer) {
-    _drawarea.reset(source.loadPicture());
-    if (!_drawarea) return;
-    source.loadRanges(ranges_);
+    PictureFrames loaded;
+    if (!source.loadFrames(loaded) || loaded.frames.empty() || !loaded.frames[0]) return;
+    const DrawArea& first = *loaded.frames[0];
+    // Every frame shares the first one's palette; frames of another size cannot belong.
+    for (size_t i = 1; i < loaded.frames.size(); ++i) {
+        DrawArea* frame = loaded.frames[i].get();
+        if (!frame || frame->Width() != first.Width() || frame->Height() != first.Height())
+            return;
+        frame->set_palette(first.palette());
+    }
+    // The first frame is the working area; the others follow it in order.
+    _drawarea = std::move(loaded.frames[0]);
     addFirstFrame();
+    for (size_t i = 1; i < loaded.frames.size(); ++i) {
+        auto frame = std::make_unique<AnimFrame>();
+        frame->adopt(std::move(loaded.frames[i]));
+        _animframes.append(std::move(frame));
+    }
+    source.loadRanges(ranges_);
+    setFrameRate(loaded.frameRate);
     baseName(source.name(), name_, sizeof name_);
     valid_ = 1;
 }
@@ -249,10 +267,30 @@ int Buffer::loadPalette(PictureSource& source) {
 
 bool Buffer::save(PictureSink& sink) const {
     if (!_drawarea) return false;
-    sink.setRanges(&ranges_);
-    const bool saved = sink.savePicture(*_drawarea);
-    sink.setRanges(nullptr);
-    return saved;
+    if (frameCount() < 2 || !sink.savesFrames()) {
+        sink.setRanges(&ranges_);
+        const bool saved = sink.savePicture(*_drawarea);
+        sink.setRanges(nullptr);
+        return saved;
+    }
+    FramesToSave frames;
+    for (int i = 0; i < frameCount(); ++i) {
+        const DrawArea* picture = framePicture(i);
+        if (!picture) return false;
+        frames.frames.push_back(picture);
+    }
+    frames.palette = _drawarea->palette();
+    frames.frameRate = frameRate_;
+    return sink.saveFrames(frames);
+}
+
+const DrawArea* Buffer::framePicture(int i) const {
+    if (i == _frame && _drawarea) return _drawarea.get();
+    return _animframes[i]->area();
+}
+
+void Buffer::setFrameRate(int fps) {
+    frameRate_ = std::clamp(fps, 1, 60);
 }
 
 bool Buffer::savePalette(PictureSink& sink) const {

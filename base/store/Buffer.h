@@ -66,6 +66,8 @@ public:
 
     // The palette that source reads replaces the buffer's; 0 when it reads none.
     int loadPalette(PictureSource& source);
+    // Saves every frame when the sink keeps frames and there is more than one, else the
+    // current frame.
     bool save(PictureSink& sink) const;
     bool savePalette(PictureSink& sink) const;
 
@@ -79,6 +81,12 @@ public:
     void setObserver(BufferObserver* observer) { observer_ = observer; }
     int valid() const { return valid_; }
     const AnimFrame* frame(int i) const { return _animframes[i].get(); }
+    // The picture of frame i as it stands: the working area for the current frame.
+    const DrawArea* framePicture(int i) const;
+
+    // The playback rate, frames per second (1 to 60); saved with the animation.
+    int frameRate() const { return frameRate_; }
+    void setFrameRate(int fps);
 
 private:
     // Shared start of every constructor.
@@ -102,4 +110,5 @@ private:
     char name_[kNameLength + 1] = {};
     int _frame = 0;
     TyList<std::unique_ptr<AnimFrame>> _animframes;
+    int frameRate_ = 10;
 };

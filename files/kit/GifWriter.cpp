@@ -196,6 +196,28 @@ constexpr size_t kSplitPixels = 1 << 16;
 
 } // namespace
 
+KitStatus GifWriter::encodeImageData(const KitImage& image, std::vector<uint8_t>& out) {
+    KitStatus status = checkMappedImage(image);
+    if (!status) return status;
+    try {
+        const BitWriter lzw = image.pixelCount() >= kSplitPixels && image.height >= 4
+                                  ? compress<4>(image)
+                                  : compress<1>(image);
+        const size_t lzwSize = lzw.size();
+        out.reserve(out.size() + 1 + lzwSize + lzwSize / 255 + 2);
+        out.push_back(kMinCodeSize);
+        for (size_t pos = 0; pos < lzwSize; pos += 255) {
+            size_t n = std::min<size_t>(255, lzwSize - pos);
+            out.push_back(static_cast<uint8_t>(n));
+            out.insert(out.end(), lzw.data() + pos, lzw.data() + pos + n);
+        }
+        out.push_back(0);
+    } catch (...) {
+        return KitStatus::failure("out of memory");
+    }
+    return KitStatus::success();
+}
+
 KitStatus GifWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
     out.clear();
     KitStatus status = checkMappedImage(image);
@@ -204,12 +226,7 @@ KitStatus GifWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
         return KitStatus::failure("picture too large for GIF");
 
     try {
-        const BitWriter lzw = image.pixelCount() >= kSplitPixels && image.height >= 4
-                                  ? compress<4>(image)
-                                  : compress<1>(image);
-        const size_t lzwSize = lzw.size();
-
-        out.reserve(13 + 768 + 10 + 1 + lzwSize + lzwSize / 255 + 3);
+        out.reserve(13 + 768 + 10 + image.pixelCount() / 2 + 64);
         static const uint8_t signature[] = {'G', 'I', 'F', '8', '7', 'a'};
         out.insert(out.end(), signature, signature + 6);
         kit::putLe16(out, unsigned(image.width));
@@ -227,13 +244,11 @@ KitStatus GifWriter::encode(const KitImage& image, std::vector<uint8_t>& out) {
         kit::putLe16(out, unsigned(image.width));
         kit::putLe16(out, unsigned(image.height));
         out.push_back(0x07);
-        out.push_back(kMinCodeSize);
-        for (size_t pos = 0; pos < lzwSize; pos += 255) {
-            size_t n = std::min<size_t>(255, lzwSize - pos);
-            out.push_back(static_cast<uint8_t>(n));
-            out.insert(out.end(), lzw.data() + pos, lzw.data() + pos + n);
+        status = encodeImageData(image, out);
+        if (!status) {
+            out.clear();
+            return status;
         }
-        out.push_back(0);
         out.push_back(0x3B);
     } catch (...) {
         out.clear();

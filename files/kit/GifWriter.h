@@ -10,4 +10,8 @@
 class GifWriter {
 public:
     static KitStatus encode(const KitImage& image, std::vector<uint8_t>& out);
+    // Appends one image's table-based data: the minimum code size 8, the LZW codes in
+    // sub-blocks and the terminating empty block. Rows may be `stride` apart (a part of a
+    // larger picture).
+    static KitStatus encodeImageData(const KitImage& image, std::vector<uint8_t>& out);
 };

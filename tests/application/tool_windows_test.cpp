@@ -373,7 +373,7 @@ TEST(KeysHelpText, ListsEachDispatchedKeyExactlyOnce) {
     for (const auto& [k, n] : listed) a.push_back(k);
     for (const auto& [k, n] : dispatched) b.push_back(k);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.size(), 63u);
+    EXPECT_EQ(a.size(), 64u);
 }
 
 class KeysHelpTest : public AppTest {};

@@ -4,7 +4,9 @@
 
 #include "base/DrawArea.h"
 #include "files/IffSaver.h"
+#include "files/KitLoaders.h"
 #include "files/KitSavers.h"
+#include "files/kit/GifAnimation.h"
 #include "palette/Palette.h"
 #include "palette/RangeSet.h"
 
@@ -343,3 +345,86 @@ TEST(TessilConvert, PaletteFileColoursRawInput) {
 }
 
 } // namespace
+
+// --frames: numbered pictures become an animated GIF in the first one's palette (another
+// palette's colours are kept through the nearest entry), and an animated GIF becomes
+// numbered pictures; without --frames only the first image is converted.
+TEST(ConvertFrames, BuildsAndSplitsAnimatedGifs) {
+    ScratchDir dir;
+    auto q = [](const std::string& path) { return "'" + path + "'"; };
+    Bytes rgb = randomBytes(768, 7);
+    Palette palette(rgb.data(), 256, 8);
+    Palette reversed(256);
+    for (int i = 0; i < 256; ++i) reversed.setColor(i, palette.colorAt(255 - i));
+    std::vector<Bytes> frames;
+    for (int f = 0; f < 3; ++f) {
+        Bytes pixels = randomBytes(size_t(13) * 9, 100 + f);
+        frames.push_back(pixels);
+        DrawArea area(pixels.data(), 13, 9);
+        area.set_palette(&palette);
+        PcxSaver saver;
+        const std::string name = dir / ("f-00" + std::to_string(f) + ".pcx");
+        saver.setName(name.c_str());
+        ASSERT_TRUE(saver.savePicture(area));
+    }
+    // The same picture as frame 1 in the reversed palette.
+    {
+        Bytes pixels = frames[1];
+        for (uint8_t& p : pixels) p = uint8_t(255 - p);
+        DrawArea area(pixels.data(), 13, 9);
+        area.set_palette(&reversed);
+        PcxSaver saver;
+        saver.setName((dir / "other.pcx").c_str());
+        ASSERT_TRUE(saver.savePicture(area));
+    }
+
+    Result r = convert(dir, "--frames --rate 20 " + q(dir / "f-###.pcx") + " " +
+                                q(dir / "anim.gif"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    GifAnimation anim;
+    ASSERT_TRUE(GifAnimationCodec::decode(readFile(dir / "anim.gif"), anim));
+    ASSERT_EQ(anim.frames.size(), 3u);
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(anim.frames[f], frames[f]) << f;
+    EXPECT_EQ(anim.delays[0], 5);
+
+    r = convert(dir, "--frames " + q(dir / "f-000.pcx") + " " +
+                         q(dir / "other.pcx") + " " + q(dir / "two.gif"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(GifAnimationCodec::decode(readFile(dir / "two.gif"), anim));
+    ASSERT_EQ(anim.frames.size(), 2u);
+    EXPECT_EQ(anim.frames[1], frames[1]) << "the same colours in the first palette";
+
+    // Split: a run of '#' or, without one, "-NNN" before the extension.
+    ASSERT_EQ(convert(dir, "--frames " + q(dir / "anim.gif") + " " +
+                               q(dir / "out-##.pcx")).status, 0);
+    ASSERT_EQ(convert(dir, "--frames " + q(dir / "anim.gif") + " " +
+                               q(dir / "plain.pcx")).status, 0);
+    for (int f = 0; f < 3; ++f) {
+        for (const std::string& name : {"out-0" + std::to_string(f) + ".pcx",
+                                       "plain-00" + std::to_string(f) + ".pcx"}) {
+            PcxLoader loader;
+            loader.setName((dir / name).c_str());
+            std::unique_ptr<DrawArea> back(loader.loadPicture());
+            ASSERT_TRUE(back) << name;
+            EXPECT_EQ(Bytes(back->pixels(), back->pixels() + 13 * 9), frames[f]) << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "out-03.pcx"));
+
+    // Without --frames: the first image, as ever.
+    ASSERT_EQ(convert(dir, q(dir / "anim.gif") + " " + q(dir / "first.pcx")).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "first.pcx"));
+    EXPECT_FALSE(fs::exists(dir / "first-000.pcx"));
+
+    // Refusals.
+    savedKit<PcxSaver>(dir, "big.pcx", 14, 9);
+    r = convert(dir, "--frames " + q(dir / "f-000.pcx") + " " + q(dir / "big.pcx") +
+                         " " + q(dir / "bad.gif"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tessil-convert: " + dir / "big.pcx" + ": 14x9 differs from the first picture's 13x9\n");
+    r = convert(dir, "--frames " + q(dir / "none-##.pcx") + " " + q(dir / "bad.gif"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tessil-convert: " + dir / "none-##.pcx" + ": no numbered files (" +
+                         dir / "none-00.pcx" + ")\n");
+    EXPECT_FALSE(fs::exists(dir / "bad.gif"));
+}
