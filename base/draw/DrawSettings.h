@@ -48,7 +48,7 @@ struct DrawSettings {
     // Deletes the previous brush (when owned) and stores brush, which this record then owns.
     void setBrush(Brush* brush);
     // Whether this record owns its brush (false for a copy that borrows the original's).
-    bool owns_brush() const { return brush_ && brush_ == ownedBrush_.get(); }
+    bool ownsBrush() const { return brush_ && brush_ == ownedBrush_.get(); }
     // The colour a stamp draws with: FG with the primary flag, else BG.
     int drawingColour() const { return primary ? fg : bg; }
 

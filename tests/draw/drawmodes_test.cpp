@@ -66,17 +66,17 @@ TEST(DrawSettings, InitialValuesAndBrushOwnership) {
         DrawSettings copy(settings);
         copy.previewLevel = kPreviewBrush;
         EXPECT_EQ(copy.brush(), settings.brush());
-        EXPECT_FALSE(copy.owns_brush());
+        EXPECT_FALSE(copy.ownsBrush());
         DrawSettings assigned;
         assigned = settings;
         EXPECT_EQ(assigned.brush(), settings.brush());
-        EXPECT_FALSE(assigned.owns_brush());
+        EXPECT_FALSE(assigned.ownsBrush());
         // A brush set on a copy is the copy's own; the original keeps its brush.
         assigned.setBrush(brushOf({"3"}, {"1"}));
-        EXPECT_TRUE(assigned.owns_brush());
+        EXPECT_TRUE(assigned.ownsBrush());
         EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"2"}));
     }
-    EXPECT_TRUE(settings.owns_brush());
+    EXPECT_TRUE(settings.ownsBrush());
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"2"}));
 }
 
