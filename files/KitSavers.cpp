@@ -6,6 +6,18 @@
 
 #include <string>
 
+void describeForKit(const DrawArea& area, uint8_t* colourMap, KitImage& image) {
+    paletteToBytes(area.palette(), colourMap);
+    image.width = area.Width();
+    image.height = area.Height();
+    image.depth = 8;
+    image.colours = 256;
+    image.pixels = area.pixels(); // the area's own pixels, not copied
+    image.stride = area.stride();
+    image.colourMap = colourMap;
+    image.magic = KitImage::kLive;
+}
+
 namespace {
 
 // Writes area through the kit writer of the named format; true only when the
@@ -17,16 +29,8 @@ bool kitSave(const char* path, const KitFormat* format, const DrawArea& area, st
     }
 
     uint8_t colourMap[768];
-    paletteToBytes(area.palette(), colourMap);
     KitImage image;
-    image.width = area.Width();
-    image.height = area.Height();
-    image.depth = 8;
-    image.colours = 256;
-    image.pixels = area.pixels(); // the area's own pixels, not copied
-    image.stride = area.stride();
-    image.colourMap = colourMap;
-    image.magic = KitImage::kLive;
+    describeForKit(area, colourMap, image);
 
     try {
         const std::string nameCopy(path);

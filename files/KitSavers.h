@@ -2,6 +2,14 @@
 
 #include "files/PictureFile.h"
 
+#include <cstdint>
+
+struct KitImage;
+
+// Fills image as a live 8-bit view of area's own pixels (not copied), with area's palette as
+// 256 entries in colourMap (768 bytes, which must outlive image).
+void describeForKit(const DrawArea& area, uint8_t* colourMap, KitImage& image);
+
 // Savers of the imaging kit's formats. Each hands the picture to its kit
 // writer as 8-bit indices with a colour map of 256 entries; a failed save
 // leaves a file that was there intact. None of them writes a palette file.

@@ -2,7 +2,7 @@
 
 #include "base/DrawArea.h"
 #include "files/AtomicFile.h"
-#include "files/ColorBytes.h"
+#include "files/KitSavers.h"
 #include "files/PngWriter.h"
 
 bool PngSaver::savePicture(const DrawArea& area) {
@@ -12,16 +12,8 @@ bool PngSaver::savePicture(const DrawArea& area) {
         return false;
     }
     uint8_t colourMap[768];
-    paletteToBytes(area.palette(), colourMap);
     KitImage image;
-    image.width = area.Width();
-    image.height = area.Height();
-    image.depth = 8;
-    image.colours = 256;
-    image.pixels = area.pixels(); // the area's own pixels, not copied
-    image.stride = area.stride();
-    image.colourMap = colourMap;
-    image.magic = KitImage::kLive;
+    describeForKit(area, colourMap, image);
 
     AtomicFile file(name());
     if (!file.stream()) {
