@@ -33,7 +33,7 @@ public:
         height_ = height;
         return quantizer_.start();
     }
-    void row(int, const uint8_t* rgb) override { quantizer_.count(rgb, width_); }
+    void row(int y, const uint8_t* rgb) override { quantizer_.count(rgb, width_, y); }
     int width_ = 0, height_ = 0;
 
 private:

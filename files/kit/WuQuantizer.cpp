@@ -179,13 +179,15 @@ bool cutBox(Box& a, Box& b, const Moments& m) {
     return true;
 }
 
-// The colours of a picture that has few: each new colour in order of appearance, until there
-// are more than the limit.
+// The colours of a picture that has few, until there are more than the limit. Each keeps the
+// place of its first pixel (row by row from the top), so that the colours take the order in
+// which they appear however the rows arrive (a bottom-up file gives its last row first).
 struct ExactColours {
     static constexpr int kSlots = 1024; // a power of two of more than four times 256
     uint32_t key[kSlots] = {};          // colour + 1; 0 marks an empty slot
     uint8_t index[kSlots] = {};
     uint8_t map[768] = {};
+    uint64_t first[256] = {}; // where each colour first appears: row * width + column
     int count = 0;
     bool tooMany = false;
 
@@ -194,24 +196,45 @@ struct ExactColours {
     }
     static uint32_t slotOf(uint32_t k) { return (k * 2654435761u) >> 22; }
 
-    void add(const uint8_t* rgb, int width, int limit) {
+    void add(const uint8_t* rgb, int width, int y, int limit) {
         uint32_t last = 0;
+        const uint64_t rowStart = uint64_t(y) * uint64_t(width);
         for (int x = 0; x < width && !tooMany; ++x, rgb += 3) {
             const uint32_t k = keyOf(rgb);
             if (k == last) continue;
             last = k;
             uint32_t slot = slotOf(k);
             while (key[slot] != 0 && key[slot] != k) slot = (slot + 1) & (kSlots - 1);
-            if (key[slot] != 0) continue;
+            if (key[slot] != 0) {
+                uint64_t& at = first[index[slot]];
+                if (rowStart + x < at) at = rowStart + x;
+                continue;
+            }
             if (count == limit) {
                 tooMany = true;
                 break;
             }
             key[slot] = k;
             index[slot] = uint8_t(count);
+            first[count] = rowStart + x;
             std::memcpy(map + 3 * count, rgb, 3);
             ++count;
         }
+    }
+    // Renumbers the colours in the order of their first pixels.
+    void orderByAppearance() {
+        int order[256];
+        for (int i = 0; i < count; ++i) order[i] = i;
+        std::sort(order, order + count, [this](int a, int b) { return first[a] < first[b]; });
+        uint8_t newIndex[256];
+        uint8_t sorted[768];
+        for (int i = 0; i < count; ++i) {
+            newIndex[order[i]] = uint8_t(i);
+            std::memcpy(sorted + 3 * i, map + 3 * order[i], 3);
+        }
+        std::memcpy(map, sorted, size_t(3) * count);
+        for (int s = 0; s < kSlots; ++s)
+            if (key[s] != 0) index[s] = newIndex[index[s]];
     }
     uint8_t find(const uint8_t* rgb) const {
         const uint32_t k = keyOf(rgb);
@@ -426,9 +449,9 @@ KitStatus WuQuantizer::start() {
     return KitStatus::success();
 }
 
-void WuQuantizer::count(const uint8_t* rgb, int width) {
+void WuQuantizer::count(const uint8_t* rgb, int width, int y) {
     State& s = *state_;
-    if (!s.exact.tooMany) s.exact.add(rgb, width, colours_);
+    if (!s.exact.tooMany) s.exact.add(rgb, width, y, colours_);
     FineCell* fine = s.fine;
     for (int x = 0; x < width; ++x, rgb += 3) {
         FineCell& c = fine[fineOf(rgb[0], rgb[1], rgb[2])];
@@ -444,6 +467,7 @@ KitStatus WuQuantizer::choose(int width, int height, KitImage& out) {
     if (!state_) return KitStatus::failure("nothing counted");
     State& s = *state_;
     if (!s.exact.tooMany) {
+        s.exact.orderByAppearance();
         s.size = s.exact.count;
         std::memcpy(s.palette, s.exact.map, sizeof s.palette);
     } else {
@@ -620,7 +644,7 @@ KitStatus WuQuantizer::quantize(const KitImage& in, KitImage& out, int colours, 
     };
     for (int y = 0; y < in.height; ++y) {
         interleave(y);
-        quantizer.count(row.get(), in.width);
+        quantizer.count(row.get(), in.width, y);
     }
     status = quantizer.choose(in.width, in.height, out);
     if (!status) return status;

@@ -24,8 +24,9 @@ public:
 
     // Prepares the histogram; fails on a bad colour count or no memory.
     KitStatus start();
-    // First pass: one row of `width` red, green, blue triples.
-    void count(const uint8_t* rgb, int width);
+    // First pass: row y (counted from the top) of `width` red, green, blue triples; the rows
+    // may come in any order.
+    void count(const uint8_t* rgb, int width, int y);
     // Chooses the colours of everything counted and allocates out (depth 8, width x height)
     // with them as its colour map; its pixels are left for map().
     KitStatus choose(int width, int height, KitImage& out);
