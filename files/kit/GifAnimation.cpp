@@ -158,22 +158,14 @@ KitStatus GifAnimationCodec::encode(int width, int height, const uint8_t colourM
 KitStatus GifAnimationCodec::decode(std::span<const uint8_t> data, GifAnimation& out) {
     out = GifAnimation();
     kit::ByteCursor in(data);
-    const uint8_t* signature = in.take(6);
-    if (!signature ||
-        (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0))
-        return KitStatus::failure("not a GIF87a or GIF89a file");
-    uint16_t width, height;
-    uint8_t packed, background, aspect;
-    if (!in.le16(width) || !in.le16(height) || !in.byte(packed) || !in.byte(background) ||
-        !in.byte(aspect))
-        return KitStatus::failure("truncated GIF header");
+    GifScreen screen;
+    if (KitStatus status = readGifScreen(in, screen); !status) return status;
+    const uint16_t width = screen.width, height = screen.height;
+    const uint8_t packed = screen.packed, background = screen.background;
     if (KitStatus size = KitImage::checkSize(width, height, "GIF"); !size) return size;
-    const uint8_t* globalMap = nullptr;
-    int globalColours = 0;
-    if (packed & 0x80) {
-        globalColours = 2 << (packed & 7);
-        globalMap = in.take(size_t(globalColours) * 3);
-        if (!globalMap) return KitStatus::failure("truncated GIF colour table");
+    const uint8_t* globalMap = screen.globalMap;
+    const int globalColours = screen.globalColours;
+    if (globalMap) {
         std::memcpy(out.colourMap, globalMap, size_t(globalColours) * 3);
         out.colours = globalColours;
     }

@@ -203,26 +203,31 @@ bool GifReader::identify(std::span<const uint8_t> data) {
     return data.size() >= 4 && std::memcmp(data.data(), "GIF", 3) == 0;
 }
 
-KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
-    out.free();
-    kit::ByteCursor in(data);
+KitStatus readGifScreen(kit::ByteCursor& in, GifScreen& screen) {
+    screen = GifScreen();
     const uint8_t* signature = in.take(6);
     if (!signature ||
         (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0))
         return KitStatus::failure("not a GIF87a or GIF89a file");
-
-    uint16_t screenWidth, screenHeight;
-    uint8_t packed, background, aspect;
-    if (!in.le16(screenWidth) || !in.le16(screenHeight) || !in.byte(packed) ||
-        !in.byte(background) || !in.byte(aspect))
+    uint8_t aspect;
+    if (!in.le16(screen.width) || !in.le16(screen.height) || !in.byte(screen.packed) ||
+        !in.byte(screen.background) || !in.byte(aspect))
         return KitStatus::failure("truncated GIF header");
-    const uint8_t* globalMap = nullptr;
-    int globalColours = 0;
-    if (packed & 0x80) {
-        globalColours = 2 << (packed & 7);
-        globalMap = in.take(size_t(globalColours) * 3);
-        if (!globalMap) return KitStatus::failure("truncated GIF colour table");
+    if (screen.packed & 0x80) {
+        screen.globalColours = 2 << (screen.packed & 7);
+        screen.globalMap = in.take(size_t(screen.globalColours) * 3);
+        if (!screen.globalMap) return KitStatus::failure("truncated GIF colour table");
     }
+    return KitStatus::success();
+}
+
+KitStatus GifReader::read(std::span<const uint8_t> data, KitImage& out) {
+    out.free();
+    kit::ByteCursor in(data);
+    GifScreen screen;
+    if (KitStatus status = readGifScreen(in, screen); !status) return status;
+    const uint8_t* globalMap = screen.globalMap;
+    const int globalColours = screen.globalColours;
 
     // Skip extensions up to the first image descriptor.
     for (;;) {
