@@ -3,6 +3,9 @@
 // Helpers shared by the picture file tests: scratch directories, file bytes,
 // hand-built IFF files and calls of command-line tools.
 
+#include "base/DrawArea.h"
+#include "palette/Palette.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -234,6 +238,35 @@ inline bool parsePpm(const Bytes& data, Ppm& ppm) {
     if (data.size() - pos < n) return false;
     ppm.rgb.assign(data.begin() + pos, data.begin() + pos + n);
     return true;
+}
+
+// A picture of random indices below `colours` with a random palette of 8-bit components.
+inline std::unique_ptr<DrawArea> randomPicture(int w, int h, unsigned seed, int colours = 256) {
+    Bytes pixels = randomBytes(size_t(w) * h, seed, colours);
+    auto area = std::make_unique<DrawArea>(pixels.data(), w, h);
+    Bytes rgb = randomBytes(768, seed + 1);
+    Palette palette(rgb.data(), 256, 8);
+    area->set_palette(&palette);
+    return area;
+}
+
+// The indices of area's pixels, row by row.
+inline Bytes indicesOf(const DrawArea& area) {
+    Bytes b;
+    for (int y = 0; y < area.Height(); y++)
+        for (int x = 0; x < area.Width(); x++) b.push_back(uint8_t(area.getPixel(x, y)));
+    return b;
+}
+
+// The colours of area's pixels through its palette, 8 bits per component.
+inline Bytes rgbOf(const DrawArea& area) {
+    Bytes rgb;
+    for (int y = 0; y < area.Height(); y++)
+        for (int x = 0; x < area.Width(); x++) {
+            Rgb c = area.getRgb(x, y);
+            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        }
+    return rgb;
 }
 
 } // namespace filetest

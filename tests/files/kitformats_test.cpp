@@ -30,34 +30,6 @@ namespace {
 
 using namespace filetest;
 
-// A picture of random indices below `colours` with a random palette of 8-bit components.
-std::unique_ptr<DrawArea> randomPicture(int w, int h, unsigned seed, int colours = 256) {
-    Bytes pixels = randomBytes(size_t(w) * h, seed, colours);
-    auto area = std::make_unique<DrawArea>(pixels.data(), w, h);
-    Bytes rgb = randomBytes(768, seed + 1);
-    Palette palette(rgb.data(), 256, 8);
-    area->set_palette(&palette);
-    return area;
-}
-
-Bytes indicesOf(const DrawArea& area) {
-    Bytes b;
-    for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) b.push_back(uint8_t(area.getPixel(x, y)));
-    return b;
-}
-
-// The colours of area's pixels, 8 bits per component.
-Bytes rgbOf(const DrawArea& area) {
-    Bytes rgb;
-    for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) {
-            Rgb c = area.getRgb(x, y);
-            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
-        }
-    return rgb;
-}
-
 // What a P5 file of area shows: each pixel's grey level, as red, green and blue.
 Bytes greyOf(const DrawArea& area) {
     Bytes rgb = rgbOf(area);

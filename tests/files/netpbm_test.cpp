@@ -28,17 +28,6 @@ Ppm randomPpm(int w, int h, int colours, unsigned seed) {
     return ppm;
 }
 
-// The colours of area's pixels through its palette, 8 bits per component.
-Bytes rgbOf(const DrawArea& area) {
-    Bytes rgb;
-    for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) {
-            Rgb c = area.getRgb(x, y);
-            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
-        }
-    return rgb;
-}
-
 std::string shellQuote(const std::string& path) {
     return "'" + path + "'";
 }

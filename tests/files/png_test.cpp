@@ -28,32 +28,6 @@ using namespace filetest;
 // Pillow is the system Python's; a python3 earlier on PATH may lack it.
 const char* const kPython = "/usr/bin/python3";
 
-std::unique_ptr<DrawArea> randomPicture(int w, int h, unsigned seed, int colours = 256) {
-    Bytes pixels = randomBytes(size_t(w) * h, seed, colours);
-    auto area = std::make_unique<DrawArea>(pixels.data(), w, h);
-    Bytes rgb = randomBytes(768, seed + 1);
-    Palette palette(rgb.data(), 256, 8);
-    area->set_palette(&palette);
-    return area;
-}
-
-Bytes indicesOf(const DrawArea& area) {
-    Bytes b;
-    for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) b.push_back(uint8_t(area.getPixel(x, y)));
-    return b;
-}
-
-Bytes rgbOf(const DrawArea& area) {
-    Bytes rgb;
-    for (int y = 0; y < area.Height(); y++)
-        for (int x = 0; x < area.Width(); x++) {
-            Rgb c = area.getRgb(x, y);
-            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
-        }
-    return rgb;
-}
-
 // The palette as 768 bytes of 8-bit red, green, blue.
 Bytes paletteOf(const DrawArea& area) {
     Bytes rgb;
