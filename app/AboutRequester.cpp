@@ -3,9 +3,11 @@
 #include "app/Application.h"
 #include "gui/requester/Requester.h"
 
+#include <memory>
+
 namespace {
 
-Requester* about = nullptr;
+std::unique_ptr<Requester> about;
 
 const char* const kAboutLines[] = {
     "Tessil 1.0 Beta 3",
@@ -28,7 +30,8 @@ const char* const kAboutButtons[] = {"I SEE", nullptr};
 
 void showAbout() {
     if (!guiScreen) return;
-    if (!about) about = new Requester(guiScreen, 520, "ABOUT TESSIL", kAboutLines, kAboutButtons);
+    if (!about) about = std::make_unique<Requester>(guiScreen, 520, "ABOUT TESSIL", kAboutLines,
+                                                   kAboutButtons);
     about->show();
 }
 
@@ -37,6 +40,5 @@ void aboutCommand(GuiObject*, void*) {
 }
 
 void destroyAbout() {
-    delete about;
-    about = nullptr;
+    about.reset();
 }

@@ -12,12 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-Requester* quitRequester = nullptr;
+std::unique_ptr<Requester> quitRequester;
 
 // The quit requester's picture: a question mark on a sign, in pens.
 const char* const kQuestionRows[26] = {
@@ -113,8 +114,8 @@ void runShell() {
 void quitRequestCommand(GuiObject*, void*) {
     if (!guiScreen) return;
     if (!quitRequester) {
-        quitRequester = new Requester(guiScreen, 320, "TESSIL CORE REQUEST", kQuitLines, kYesNo,
-                                      &questionImage());
+        quitRequester = std::make_unique<Requester>(guiScreen, 320, "TESSIL CORE REQUEST",
+                                                    kQuitLines, kYesNo, &questionImage());
         quitRequester->setCompletion(quitAnswered, nullptr);
     }
     quitRequester->show();
@@ -127,6 +128,5 @@ void closeButtonRequest() {
 
 void destroyCommandRequesters() {
     destroyFileRequesters();
-    delete quitRequester;
-    quitRequester = nullptr;
+    quitRequester.reset();
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 static char programDir[4096] = "";
 
@@ -49,7 +50,11 @@ static int startup(int argc, char** argv) {
     setProgramDirectory(platform::executableDirectory(argc > 0 ? argv[0] : nullptr));
     systemProbe();
 
-    preferences = new Preferences(settingsReadPath(programDirectory()).c_str());
+    // The run's preferences, painter and application, destroyed in the reverse order; the
+    // program-wide pointers are views of them, which their destructors clear.
+    auto ownedPreferences =
+        std::make_unique<Preferences>(settingsReadPath(programDirectory()).c_str());
+    preferences = ownedPreferences.get();
 
     bool helpWanted = false;
     const char* pictureName = nullptr;
@@ -82,8 +87,6 @@ static int startup(int argc, char** argv) {
 
     std::atexit(exitHandler);
 
-    // The run's painter and application; the program-wide pointers are views of them, which
-    // their destructors clear.
     auto ownedPainter = std::make_unique<Painter>(std::make_unique<FontTextBrushMaker>());
     painter = ownedPainter.get();
 
@@ -104,6 +107,7 @@ static int startup(int argc, char** argv) {
     application->run(argc, argv);
     ownedApplication.reset();
     ownedPainter.reset();
+    ownedPreferences.reset();
 
     exitedNormally = true;
     std::snprintf(exitMessage, sizeof exitMessage, "OK");

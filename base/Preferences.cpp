@@ -168,6 +168,10 @@ int Preferences::maxPicturePixels() const {
                                            : PreferencesRecord::kDefaultMaxPicturePixels;
 }
 
+Preferences::~Preferences() {
+    if (preferences == this) preferences = nullptr;
+}
+
 Preferences::Preferences(const char* path) {
     if (path) {
         if (FILE* file = std::fopen(path, "r")) {

@@ -37,6 +37,10 @@ public:
     // Both records get the defaults; when path names a readable file it is read into the
     // current record, which the edit copy then repeats.
     explicit Preferences(const char* path = nullptr);
+    // Clears the program-wide `preferences` when it points here.
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     // "<programDirectory>tessil.cfg": the file that start-up reads and "Save" writes.
     static std::string filePath(const std::string& programDirectory);

@@ -28,6 +28,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -123,9 +124,13 @@ void BM_Playback60FpsOf1280x1024(benchmark::State& state) {
     const std::string cfg = "/tmp/tessil-bench-playback.cfg";
     std::ofstream(cfg) << "screen_width: 1280\nscreen_height: 1024\nbuffer_width: 1280\n"
                           "buffer_height: 1024\n";
-    preferences = new Preferences(cfg.c_str());
-    painter = new Painter();
-    application = new Application;
+    // Destroyed in reverse order at every return; each clears its program-wide pointer.
+    auto ownedPreferences = std::make_unique<Preferences>(cfg.c_str());
+    preferences = ownedPreferences.get();
+    auto ownedPainter = std::make_unique<Painter>();
+    painter = ownedPainter.get();
+    auto ownedApplication = std::make_unique<Application>();
+    application = ownedApplication.get();
     char name[] = "tessil";
     char* argv[] = {name, nullptr};
     try {
@@ -171,12 +176,6 @@ void BM_Playback60FpsOf1280x1024(benchmark::State& state) {
     }
     state.counters["cpu_share_%"] = share * 100;
     state.counters["frames_per_s"] = shown;
-    delete application;
-    application = nullptr;
-    delete painter;
-    painter = nullptr;
-    delete preferences;
-    preferences = nullptr;
 }
 BENCHMARK(BM_Playback60FpsOf1280x1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,21 +40,20 @@ struct Session {
         std::ofstream(cfg) << "screen_width: " << width << "\nscreen_height: " << height
                            << "\nbuffer_width: " << pictureWidth
                            << "\nbuffer_height: " << pictureHeight << "\n";
-        preferences = new Preferences(cfg.c_str());
-        painter = new Painter();
-        application = new Application;
+        ownedPreferences_ = std::make_unique<Preferences>(cfg.c_str());
+        preferences = ownedPreferences_.get();
+        ownedPainter_ = std::make_unique<Painter>();
+        painter = ownedPainter_.get();
+        ownedApplication_ = std::make_unique<Application>();
+        application = ownedApplication_.get();
         char name[] = "tessil";
         char* argv[] = {name, nullptr};
         application->open(1, argv);
     }
-    ~Session() {
-        delete application;
-        application = nullptr;
-        delete painter;
-        painter = nullptr;
-        delete preferences;
-        preferences = nullptr;
-    }
+    // Destroyed in reverse order; each clears its program-wide pointer.
+    std::unique_ptr<Preferences> ownedPreferences_;
+    std::unique_ptr<Painter> ownedPainter_;
+    std::unique_ptr<Application> ownedApplication_;
 };
 
 void BM_ZoomedRedraw1280x1024At8x(benchmark::State& state) {

@@ -192,7 +192,8 @@ protected:
         savedDir_ = programDirectory();
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         savedXdg_ = xdg ? std::optional<std::string>(xdg) : std::nullopt;
-        preferences = new Preferences();
+        ownedPreferences_ = std::make_unique<Preferences>();
+        preferences = ownedPreferences_.get();
         preferences->setScreenSize(1024, 768);
         preferences->use();
         AppTest::SetUp();
@@ -204,8 +205,7 @@ protected:
     }
     void TearDown() override {
         AppTest::TearDown();
-        delete preferences;
-        preferences = nullptr;
+        ownedPreferences_.reset();
         setProgramDirectory(savedDir_);
         if (savedXdg_)
             setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
@@ -224,6 +224,7 @@ protected:
     PreferencesWindow* pw = nullptr;
 
 private:
+    std::unique_ptr<Preferences> ownedPreferences_;
     std::string savedDir_;
     std::optional<std::string> savedXdg_;
 };
