@@ -98,7 +98,7 @@ void BuiltinBrushWindow::choose(Choice choice) {
         painter->roundBrush(choice.size);
     else
         painter->squareBrush(choice.size, choice.size);
-    painter->setDrawMode(kModeColor);
+    painter->setDrawMode(DrawMode::kColor);
     painter->replaceOff();
     updateDrawModeWindow();
 }

@@ -32,13 +32,13 @@ constexpr uint8_t kLitBar[kLitWidth * kLitHeight] = {
 
 struct ModeEntry {
     const char* label;
-    int mode;
+    DrawMode mode;
 };
 // In the order of their buttons, down the columns.
 constexpr ModeEntry kModes[] = {
-    {"Matte", kModeMatte},       {"Color", kModeColor},   {"Range", kModeRange},
-    {"Cycle", kModeCycle},       {"Smooth", kModeSmooth}, {"Smooth2", kModeSmooth2},
-    {"Colorize", kModeColorize}, {"Smear", kModeSmear},
+    {"Matte", DrawMode::kMatte},       {"Color", DrawMode::kColor},   {"Range", DrawMode::kRange},
+    {"Cycle", DrawMode::kCycle},       {"Smooth", DrawMode::kSmooth}, {"Smooth2", DrawMode::kSmooth2},
+    {"Colorize", DrawMode::kColorize}, {"Smear", DrawMode::kSmear},
 };
 
 // A toggle that shows the same dark bar as the mode buttons while it is on.
@@ -89,7 +89,7 @@ DrawModeWindow::DrawModeWindow(Screen* screen, PanelStack* panels)
     nextY_ = 5;
     for (const ModeEntry& entry : kModes) {
         auto button = std::make_unique<ToolButton>(group_, nextX_, nextY_, kButtonWidth,
-                                                   kButtonHeight, entry.mode);
+                                                   kButtonHeight, static_cast<int>(entry.mode));
         button->setLabel(entry.label);
         // The mode in force shows a dark bar in its button.
         button->addSelectedLook(0, kLitBar, kLitWidth, kLitHeight);
@@ -116,9 +116,9 @@ void DrawModeWindow::advance() {
     }
 }
 
-ToolButton* DrawModeWindow::modeButton(int mode) const {
+ToolButton* DrawModeWindow::modeButton(DrawMode mode) const {
     for (ToolButton* button : modes_)
-        if (button->id() == mode) return button;
+        if (button->id() == static_cast<int>(mode)) return button;
     return nullptr;
 }
 
@@ -136,9 +136,9 @@ void DrawModeWindow::update() {
         else
             button->deselect();
     };
-    show(replace_, painter->replace() != 0);
-    show(brushWrap_, painter->fillStyle() == kFillBrushWrap);
-    show(pattern_, painter->fillStyle() == kFillPattern);
+    show(replace_, painter->replace());
+    show(brushWrap_, painter->fillStyle() == FillStyle::kBrushWrap);
+    show(pattern_, painter->fillStyle() == FillStyle::kPattern);
 }
 
 void DrawModeWindow::refresh() {
@@ -147,7 +147,8 @@ void DrawModeWindow::refresh() {
 }
 
 void DrawModeWindow::modeChosen(GuiObject* object, void*) {
-    if (painter) painter->setDrawMode(object->id());
+    if (!painter) return;
+    if (std::optional<DrawMode> mode = drawModeFromNumber(object->id())) painter->setDrawMode(*mode);
 }
 
 void DrawModeWindow::replaceToggled(GuiObject* object, void*) {
@@ -164,8 +165,8 @@ void DrawModeWindow::fillToggled(GuiObject* object, void* self) {
     auto* window = static_cast<DrawModeWindow*>(self);
     if (!painter) return;
     auto* button = static_cast<ToggleButton*>(object);
-    const int style = button == window->brushWrap_ ? kFillBrushWrap : kFillPattern;
-    painter->setFillStyle(button->isSelected() ? style : kFillPlain);
+    const FillStyle style = button == window->brushWrap_ ? FillStyle::kBrushWrap : FillStyle::kPattern;
+    painter->setFillStyle(button->isSelected() ? style : FillStyle::kPlain);
     window->update();
 }
 

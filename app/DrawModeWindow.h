@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/draw/DrawSettings.h"
 #include "gui/panel/ToolWindow.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ public:
     void update();
 
     // The button of a draw mode (none for a mode without one).
-    ToolButton* modeButton(int mode) const;
+    ToolButton* modeButton(DrawMode mode) const;
     ToggleButton* replaceButton() const { return replace_; }
     ToggleButton* brushWrapButton() const { return brushWrap_; }
     ToggleButton* patternButton() const { return pattern_; }

@@ -164,7 +164,7 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
         break;
     case '.':
         painter->roundBrush(1);
-        painter->setDrawMode(kModeColor);
+        painter->setDrawMode(DrawMode::kColor);
         painter->replaceOff();
         updateDrawModeWindow();
         break;
@@ -300,13 +300,13 @@ void characterKey(uint8_t qualifier, uint8_t scanCode) {
 void functionKey(uint8_t scanCode) {
     struct ModeKey {
         uint8_t code;
-        int mode;
+        DrawMode mode;
         bool replace;
     };
     static constexpr ModeKey kModes[] = {
-        {0x3B, kModeMatte, false},  {0x3C, kModeColor, false},    {0x3D, kModeMatte, true},
-        {0x3E, kModeSmear, false},  {0x3F, kModeRange, false},    {0x41, kModeCycle, false},
-        {0x42, kModeSmooth, false}, {0x44, kModeColorize, false},
+        {0x3B, DrawMode::kMatte, false},  {0x3C, DrawMode::kColor, false},    {0x3D, DrawMode::kMatte, true},
+        {0x3E, DrawMode::kSmear, false},  {0x3F, DrawMode::kRange, false},    {0x41, DrawMode::kCycle, false},
+        {0x42, DrawMode::kSmooth, false}, {0x44, DrawMode::kColorize, false},
     };
     if (scanCode == 0x43) { // F9
         if (application) application->refreshPaletteFully();

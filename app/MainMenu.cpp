@@ -46,7 +46,7 @@ enum Command : intptr_t {
 };
 
 
-void drawMode(int mode) {
+void drawMode(DrawMode mode) {
     painter->setDrawMode(mode);
 }
 
@@ -131,25 +131,25 @@ void painterCommand(GuiObject*, void* data) {
             painter->deleteFrame();
         break;
     case kTechMatte:
-        drawMode(kModeMatte);
+        drawMode(DrawMode::kMatte);
         break;
     case kTechColor:
-        drawMode(kModeColor);
+        drawMode(DrawMode::kColor);
         break;
     case kTechShade:
-        drawMode(kModeSmooth);
+        drawMode(DrawMode::kSmooth);
         break;
     case kTechCycle:
-        drawMode(kModeCycle);
+        drawMode(DrawMode::kCycle);
         break;
     case kTechSmooth:
-        drawMode(kModeSmooth);
+        drawMode(DrawMode::kSmooth);
         break;
     case kTechSmoothRange:
-        drawMode(kModeSmooth2);
+        drawMode(DrawMode::kSmooth2);
         break;
     case kTechColorizeRange:
-        drawMode(kModeColorize);
+        drawMode(DrawMode::kColorize);
         break;
     case kTechReplace:
         if (painter->replace())

@@ -204,7 +204,7 @@ void PictureView::updateColourDisplays() {
 // After a one-shot tool the painter went back to freehand drawing.
 void PictureView::toolFinished(int finished) {
     if (!finished) return;
-    painter->setDrawMode(kModeMatte);
+    painter->setDrawMode(DrawMode::kMatte);
     painter->replaceOff();
     updateDrawModeWindow();
     if (toolbox) toolbox->showTool(toolbox->freehandButton(), 0);

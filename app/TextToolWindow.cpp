@@ -108,7 +108,7 @@ void TextToolWindow::make() {
 
 void TextToolWindow::makeSteps() {
     painter->makeTextBrush();
-    painter->setDrawMode(kModeColor);
+    painter->setDrawMode(DrawMode::kColor);
     painter->replaceOff();
     updateDrawModeWindow();
 }

@@ -73,7 +73,7 @@ Rect BrushCapture::makeCurrent(Plotter& plotter, Brush* brush, Point topLeft,
     DrawSettings& settings = *plotter.settings();
     settings.setBrush(brush);
     Rect cut{topLeft.x, topLeft.y, 0, 0};
-    if (settings.primary == 0) {
+    if (!settings.primary) {
         brush->setHandle(0, 0);
         PointShape stamp(&plotter, topLeft.x, topLeft.y);
         cut = stamp.bounds();

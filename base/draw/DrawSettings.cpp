@@ -29,6 +29,16 @@ DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
 
 DrawSettings::~DrawSettings() = default;
 
+std::optional<DrawMode> drawModeFromNumber(int n) {
+    if (n < 0 || n > static_cast<int>(DrawMode::kSmear)) return std::nullopt;
+    return static_cast<DrawMode>(n);
+}
+
+std::optional<FillStyle> fillStyleFromNumber(int n) {
+    if (n < 0 || n > static_cast<int>(FillStyle::kPattern)) return std::nullopt;
+    return static_cast<FillStyle>(n);
+}
+
 void DrawSettings::setBrush(Brush* brush) {
     if (brush == brush_) return;
     ownedBrush_.reset(brush);

@@ -2,35 +2,40 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Brush;
 class ColorRange;
 
-// Draw modes, as kept in DrawSettings::drawMode.
-enum DrawMode : uint8_t {
-    kModeColor = 0,
-    kModeMatte = 1,
-    kModeSmooth = 2,
-    kModeRange = 3,
-    kModeCycle = 4,
-    kModeSmooth2 = 5,
-    kModeColorize = 6,
-    kModeComplement = 7, // only in the tools' private copies, for inverted rubber bands
-    kModeSmear = 8,
+// Draw modes; the numbers are the draw mode window's button order.
+enum class DrawMode : uint8_t {
+    kColor = 0,
+    kMatte = 1,
+    kSmooth = 2,
+    kRange = 3,
+    kCycle = 4,
+    kSmooth2 = 5,
+    kColorize = 6,
+    kComplement = 7, // only in the tools' private copies, for inverted rubber bands
+    kSmear = 8,
 };
+// The draw mode numbered n, or nothing for a number outside 0..8.
+std::optional<DrawMode> drawModeFromNumber(int n);
 
-// Fill styles of filled shapes, as kept in DrawSettings::fillStyle.
-enum FillStyle : uint8_t {
-    kFillPlain = 0,
-    kFillBrushWrap = 1,
-    kFillPattern = 2,
+// Fill styles of filled shapes.
+enum class FillStyle : uint8_t {
+    kPlain = 0,
+    kBrushWrap = 1,
+    kPattern = 2,
 };
+// The fill style numbered n, or nothing for a number outside 0..2.
+std::optional<FillStyle> fillStyleFromNumber(int n);
 
-// Preview levels, as kept in DrawSettings::previewLevel.
-enum PreviewLevel {
-    kPreviewNone = 0,
-    kPreviewBrush = 1,      // the brush shown under the pointer
-    kPreviewRubberBand = 2, // a tool's rubber-band shape
+// Preview levels: what a stamp is drawn for.
+enum class PreviewLevel : uint8_t {
+    kNone = 0,       // real drawing
+    kBrush = 1,      // the brush shown under the pointer
+    kRubberBand = 2, // a tool's rubber-band shape
 };
 
 // The one record of colours, brush, mode and flags shared by painter, tools, draw buffer and
@@ -60,10 +65,10 @@ private:
     Brush* brush_ = nullptr;            // ownedBrush_, or the borrowed brush of a copy
 
 public:
-    uint8_t drawMode = kModeMatte;
+    DrawMode drawMode = DrawMode::kMatte;
     ColorRange* range = nullptr; // the active buffer's current colour range
-    int primary = 1;             // 1 while the left button draws, 0 for the right one
-    int replace = 0;             // the whole brush rectangle counts; Matte lays it down opaque
-    int previewLevel = kPreviewNone;
-    uint8_t fillStyle = kFillPlain;
+    bool primary = true;         // true while the left button draws, false for the right one
+    bool replace = false;        // the whole brush rectangle counts; Matte lays it down opaque
+    PreviewLevel previewLevel = PreviewLevel::kNone;
+    FillStyle fillStyle = FillStyle::kPlain;
 };

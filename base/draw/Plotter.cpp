@@ -85,9 +85,9 @@ const Palette& Plotter::targetPalette() const {
 void Plotter::stamp(int x, int y) {
     DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
-    if (!brush || (s.previewLevel == kPreviewRubberBand && brush->width() > maxBrushSize() &&
+    if (!brush || (s.previewLevel == PreviewLevel::kRubberBand && brush->width() > maxBrushSize() &&
                    brush->height() > maxBrushSize())) {
-        if (s.drawMode == kModeComplement)
+        if (s.drawMode == DrawMode::kComplement)
             target_->invertPixel(x, y);
         else
             target_->setPixel(x, y, s.fg);
@@ -95,44 +95,44 @@ void Plotter::stamp(int x, int y) {
     }
     if (!brush->image() || !brush->mask()) return; // an empty brush lays down nothing
 
-    int mode = s.drawMode;
-    if (s.previewLevel != kPreviewNone &&
-        (mode == kModeSmooth || mode == kModeRange || mode == kModeSmooth2 ||
-         mode == kModeColorize || mode == kModeSmear))
-        mode = kModeColor; // previews avoid the expensive modes
+    DrawMode mode = s.drawMode;
+    if (s.previewLevel != PreviewLevel::kNone &&
+        (mode == DrawMode::kSmooth || mode == DrawMode::kRange || mode == DrawMode::kSmooth2 ||
+         mode == DrawMode::kColorize || mode == DrawMode::kSmear))
+        mode = DrawMode::kColor; // previews avoid the expensive modes
 
     Placement p = place(*brush, x, y, *target_);
-    bool replace = s.replace != 0;
-    bool primary = s.primary != 0;
+    bool replace = s.replace;
+    bool primary = s.primary;
 
     // Matte, Smooth, Smooth2 and Colorize work with the left button only; the right
     // button stamps the background colour in each of them.
     void (Plotter::*primaryStamp)(const Placement&, bool) = nullptr;
     target_->beginChanges();
     switch (mode) {
-    case kModeColor:
+    case DrawMode::kColor:
         stampColor(p, replace, s.drawingColour());
         break;
-    case kModeMatte:
+    case DrawMode::kMatte:
         primaryStamp = &Plotter::stampMatte;
         break;
-    case kModeSmooth:
+    case DrawMode::kSmooth:
         primaryStamp = &Plotter::stampSmooth;
         break;
-    case kModeRange:
+    case DrawMode::kRange:
         stampRange(p, replace, primary);
         break;
-    case kModeCycle:
+    case DrawMode::kCycle:
         stampColor(p, replace, s.fg);
         if (s.range) s.fg = primary ? s.range->nextWrapped(s.fg) : s.range->previousWrapped(s.fg);
         break;
-    case kModeSmooth2:
+    case DrawMode::kSmooth2:
         primaryStamp = &Plotter::stampSmooth2;
         break;
-    case kModeColorize:
+    case DrawMode::kColorize:
         primaryStamp = &Plotter::stampColorize;
         break;
-    case kModeSmear:
+    case DrawMode::kSmear:
         stampSmear(p);
         break;
     default: // complement draws nothing with a brush
@@ -322,20 +322,20 @@ void Plotter::stampSmear(const Placement& p) {
     pickup_ = std::move(fresh);
 }
 
-void Plotter::fillRun(int style, int colour, const Brush* brush, int y, int runStart, int runEnd,
+void Plotter::fillRun(FillStyle style, int colour, const Brush* brush, int y, int runStart, int runEnd,
                       int v) {
     DrawArea* t = target_;
     int x0 = std::max(runStart, 0);
     int x1 = std::min(runEnd, t->Width());
     if (x1 <= x0 || y < 0 || y >= t->Height()) return;
-    if (style == kFillPlain) {
+    if (style == FillStyle::kPlain) {
         for (int x = x0; x < x1; ++x) t->plot(x, y, colour);
         return;
     }
     const DrawArea& image = *brush->image();
     const int bw = brush->width();
     const int bh = brush->height();
-    if (style == kFillPattern) {
+    if (style == FillStyle::kPattern) {
         const uint8_t* row = image.pixels() + static_cast<ptrdiff_t>(wrap(y, bh)) * image.stride();
         int c = wrap(x0, bw);
         for (int x = x0; x < x1; ++x) {
@@ -357,18 +357,18 @@ void Plotter::fillRun(int style, int colour, const Brush* brush, int y, int runS
     }
 }
 
-int Plotter::fillStyle() const {
+FillStyle Plotter::fillStyle() const {
     const DrawSettings& s = *settings_;
-    if (s.previewLevel != kPreviewNone) return kFillPlain;
-    if (s.fillStyle != kFillBrushWrap && s.fillStyle != kFillPattern) return kFillPlain;
-    if (!usableBrush(s.brush())) return kFillPlain; // the brush styles need a brush
+    if (s.previewLevel != PreviewLevel::kNone) return FillStyle::kPlain;
+    if (s.fillStyle != FillStyle::kBrushWrap && s.fillStyle != FillStyle::kPattern) return FillStyle::kPlain;
+    if (!usableBrush(s.brush())) return FillStyle::kPlain; // the brush styles need a brush
     return s.fillStyle;
 }
 
 void Plotter::stamp_mask(const DrawArea& mask, int x, int y) {
     const DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
-    const int style = fillStyle();
+    const FillStyle style = fillStyle();
     const int colour = s.drawingColour();
     const int mw = mask.Width();
     const int mh = mask.Height();
@@ -378,7 +378,7 @@ void Plotter::stamp_mask(const DrawArea& mask, int x, int y) {
     const int stride = mask.stride();
 
     target_->beginChanges();
-    if (style == kFillPlain) {
+    if (style == FillStyle::kPlain) {
         DrawArea* t = target_;
         const int i0 = std::max(0, -x);
         const int i1 = std::min(mw, t->Width() - x);
@@ -429,9 +429,9 @@ void Plotter::fill_polygon(const TyList<Point>& vertices) {
 
     const DrawSettings& s = *settings_;
     const Brush* brush = s.brush();
-    const int style = fillStyle();
+    const FillStyle style = fillStyle();
     const int colour = s.drawingColour();
-    const int bh = style == kFillPlain ? 0 : brush->height();
+    const int bh = style == FillStyle::kPlain ? 0 : brush->height();
 
     target_->beginChanges();
     TySortableList<int> crossings;

@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 #include "base/TyList.h"
+#include "base/draw/DrawSettings.h"
 #include "base/draw/NearestColour.h"
 #include "palette/Palette.h"
 
@@ -61,12 +62,12 @@ private:
     // Copies the (w + 2) x (h + 2) block around the placement into snapshot_, 0 outside.
     void takeSnapshot(const Placement& p);
     // The fill style in force: plain during previews and without a brush.
-    int fillStyle() const;
+    FillStyle fillStyle() const;
     // The target's palette, or an empty one (every colour black) when it has none.
     const Palette& targetPalette() const;
     // Writes one row of a fill style across target columns x0..x1-1 of row y. For
     // BrushWrap the brush is stretched over run columns runStart..runEnd-1 at brush row v.
-    void fillRun(int style, int colour, const Brush* brush, int y, int runStart, int runEnd, int v);
+    void fillRun(FillStyle style, int colour, const Brush* brush, int y, int runStart, int runEnd, int v);
 
     DrawSettings* settings_;
     DrawArea* target_;

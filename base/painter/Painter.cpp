@@ -35,10 +35,10 @@ namespace {
 // Restores the primary flag (the left button's colour) when an event has been handled.
 class PrimaryFlag {
 public:
-    PrimaryFlag(DrawSettings& settings, int primary) : settings_(settings) {
+    PrimaryFlag(DrawSettings& settings, bool primary) : settings_(settings) {
         settings_.primary = primary;
     }
-    ~PrimaryFlag() { settings_.primary = 1; }
+    ~PrimaryFlag() { settings_.primary = true; }
     PrimaryFlag(const PrimaryFlag&) = delete;
     PrimaryFlag& operator=(const PrimaryFlag&) = delete;
 
@@ -69,7 +69,7 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     DrawArea pixel(1, 1);
     pixel.fill(1);
     setBaseBrush(new Brush(pixel, settings_->bg));
-    settings_->drawMode = kModeColor;
+    settings_->drawMode = DrawMode::kColor;
     // Last, so that a constructor that fails leaves the preferences no undo buffer to resize.
     if (preferences) undo_->attachTo(*preferences);
 }
@@ -95,19 +95,19 @@ int Painter::deliver(Event event, Point p) {
 }
 
 int Painter::leftDown(int x, int y) {
-    rightButton_ = 0;
-    PrimaryFlag flag(*settings_, 1);
+    rightButton_ = false;
+    PrimaryFlag flag(*settings_, true);
     return deliver(Event::kDown, Point{x, y});
 }
 
 int Painter::rightDown(int x, int y) {
-    rightButton_ = 1;
-    PrimaryFlag flag(*settings_, 0);
+    rightButton_ = true;
+    PrimaryFlag flag(*settings_, false);
     return deliver(Event::kDown, Point{x, y});
 }
 
 int Painter::upOrMove(int x, int y) {
-    PrimaryFlag flag(*settings_, rightButton_ ? 0 : 1);
+    PrimaryFlag flag(*settings_, !rightButton_);
     return deliver(Event::kUp, Point{x, y});
 }
 
@@ -217,34 +217,33 @@ int Painter::bg() const {
     return settings_->bg;
 }
 
-void Painter::setDrawMode(int mode) {
+void Painter::setDrawMode(DrawMode mode) {
     // The complement mode belongs to the tools' outlines.
-    if (mode < kModeColor || mode > kModeSmear || mode == kModeComplement) return;
-    settings_->drawMode = static_cast<uint8_t>(mode);
+    if (mode == DrawMode::kComplement) return;
+    settings_->drawMode = mode;
 }
 
-int Painter::drawMode() const {
+DrawMode Painter::drawMode() const {
     return settings_->drawMode;
 }
 
 void Painter::replaceOn() {
-    settings_->replace = 1;
+    settings_->replace = true;
 }
 
 void Painter::replaceOff() {
-    settings_->replace = 0;
+    settings_->replace = false;
 }
 
-int Painter::replace() const {
+bool Painter::replace() const {
     return settings_->replace;
 }
 
-void Painter::setFillStyle(int style) {
-    if (style < kFillPlain || style > kFillPattern) return;
-    settings_->fillStyle = static_cast<uint8_t>(style);
+void Painter::setFillStyle(FillStyle style) {
+    settings_->fillStyle = style;
 }
 
-int Painter::fillStyle() const {
+FillStyle Painter::fillStyle() const {
     return settings_->fillStyle;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 #include "base/draw/BrushMaker.h"
+#include "base/draw/DrawSettings.h"
 #include "base/painter/TextBrushMaker.h"
 
 #include <functional>
@@ -85,20 +86,19 @@ public:
     const char* toolName() const { return toolName_; }
     static const char* toolName(ToolKind kind);
 
-    // Colours, draw mode (0 Color, 1 Matte, 2 Smooth, 3 Range, 4 Cycle, 5 Smooth2, 6 Colorize,
-    // 8 Smear; other values are ignored), Replace and fill style (0 none, 1 BrushWrap,
-    // 2 Pattern; other values are ignored).
+    // Colours, draw mode (the complement mode is the tools' own and is ignored here), Replace
+    // and fill style.
     void setFg(int colour);
     int fg() const;
     void setBg(int colour);
     int bg() const;
-    void setDrawMode(int mode);
-    int drawMode() const;
+    void setDrawMode(DrawMode mode);
+    DrawMode drawMode() const;
     void replaceOn();
     void replaceOff();
-    int replace() const;
-    void setFillStyle(int style);
-    int fillStyle() const;
+    bool replace() const;
+    void setFillStyle(FillStyle style);
+    FillStyle fillStyle() const;
 
     // Built-in brushes of colour 1; each becomes the current brush and the transforms' base.
     // radius >= 1 (a disc 2 * radius - 1 across); width, height >= 1.
@@ -230,7 +230,7 @@ private:
     std::unique_ptr<Tool> tool_;
     const char* toolName_ = nullptr;
     ToolKind toolKind_ = ToolKind::kFreehand;
-    int rightButton_ = 0;
+    bool rightButton_ = false;
 };
 
 // The one painter of the run: a view of the painter start-up owns (cleared when it goes).

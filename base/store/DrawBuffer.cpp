@@ -154,8 +154,8 @@ void DrawBuffer::showBrushPreview(int x, int y) {
     const bool crosshair = crosshairShown_;
     hideCrosshair();
     DrawSettings preview(*settings_);
-    preview.primary = 1;
-    preview.previewLevel = kPreviewBrush;
+    preview.primary = true;
+    preview.previewLevel = PreviewLevel::kBrush;
     Plotter plotter(&preview, viewArea_.get());
     LineShape dot(&plotter, Rect{x, y, 0, 0});
     dot.draw();

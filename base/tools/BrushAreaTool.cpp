@@ -47,7 +47,7 @@ void BrushAreaTool::up(Point) {
     Brush* brush = BrushCapture::outline(view(), outline_.points(), s.bg);
     outline_.clear();
     if (!brush) return;
-    const bool cut = s.primary == 0;
+    const bool cut = !s.primary;
     const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
     if (cut) commit(stamped);
     finished_ = 1;

@@ -49,7 +49,7 @@ void BrushRectangleTool::up(Point p) {
         const DrawSettings& s = settings();
         Brush* brush = BrushCapture::rectangle(view(), start_, p, s.bg);
         const Point topLeft{std::min(start_.x, p.x), std::min(start_.y, p.y)};
-        const bool cut = s.primary == 0;
+        const bool cut = !s.primary;
         const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
         if (cut) commit(stamped);
         finished_ = 1;

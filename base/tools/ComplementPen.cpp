@@ -4,7 +4,7 @@
 #include "base/draw/Plotter.h"
 
 ComplementPen::ComplementPen() {
-    settings_.drawMode = kModeComplement;
+    settings_.drawMode = DrawMode::kComplement;
     plotter_ = std::make_unique<Plotter>(&settings_, nullptr);
 }
 

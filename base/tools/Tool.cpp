@@ -41,11 +41,11 @@ void Tool::restore(const Rect& rect) {
 }
 
 Tool::RubberBand::RubberBand(DrawSettings& settings) : settings_(settings) {
-    settings_.previewLevel = kPreviewRubberBand;
+    settings_.previewLevel = PreviewLevel::kRubberBand;
 }
 
 Tool::RubberBand::~RubberBand() {
-    settings_.previewLevel = kPreviewNone;
+    settings_.previewLevel = PreviewLevel::kNone;
 }
 
 Tool::ChangeBracket::ChangeBracket(DisplayedDrawArea& area) : area_(area) {

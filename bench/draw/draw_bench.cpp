@@ -136,7 +136,7 @@ TyList<Point> star() {
 void BM_FillPolygon(benchmark::State& state) {
     DrawArea area(kSide, kSide);
     DrawSettings settings;
-    settings.fillStyle = static_cast<uint8_t>(state.range(0));
+    settings.fillStyle = static_cast<FillStyle>(state.range(0));
     settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
     TyList<Point> outline = star();
@@ -153,9 +153,9 @@ void BM_FillPolygon(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 BENCHMARK(BM_FillPolygon)
-    ->Arg(kFillPlain)
-    ->Arg(kFillBrushWrap)
-    ->Arg(kFillPattern)
+    ->Arg(static_cast<int>(FillStyle::kPlain))
+    ->Arg(static_cast<int>(FillStyle::kBrushWrap))
+    ->Arg(static_cast<int>(FillStyle::kPattern))
     ->Unit(benchmark::kMillisecond);
 
 // A 15 x 15 round brush stamped 1001 times along a line over a noisy picture.
@@ -170,7 +170,7 @@ void BM_StampLine(benchmark::State& state) {
             area.putUnchecked(x, y, (random >> 16) & 63);
         }
     DrawSettings settings;
-    settings.drawMode = static_cast<uint8_t>(state.range(0));
+    settings.drawMode = static_cast<DrawMode>(state.range(0));
     settings.fg = 20;
     settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
@@ -184,10 +184,10 @@ void BM_StampLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StampLine)
     ->ArgName("mode")
-    ->Arg(kModeColor)
-    ->Arg(kModeMatte)
-    ->Arg(kModeSmooth)
-    ->Arg(kModeSmear)
+    ->Arg(static_cast<int>(DrawMode::kColor))
+    ->Arg(static_cast<int>(DrawMode::kMatte))
+    ->Arg(static_cast<int>(DrawMode::kSmooth))
+    ->Arg(static_cast<int>(DrawMode::kSmear))
     ->Unit(benchmark::kMillisecond);
 
 void BM_Rotate256By30(benchmark::State& state) {

@@ -76,7 +76,7 @@ TEST_F(AppTest, BrushGrabThenFreehandInMatte) {
     // The grab is a one-shot tool: the next press draws freehand, in Matte.
     run(click(100, 100) + kPointerAway);
     EXPECT_EQ(painter->toolKind(), ToolKind::kFreehand);
-    EXPECT_EQ(painter->drawMode(), kModeMatte);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kMatte);
     // The brush (a 10-pixel line at its row 5) was stamped round (100, 100).
     int stamped = 0;
     for (int y = 90; y < 110; ++y)
@@ -304,14 +304,14 @@ TEST_F(AppTest, KeyboardDispatchOfThePainterKeys) {
     constexpr uint8_t kChar = 0xFF, kAlt = 0x04, kShift = 0x40;
     // F3: Matte with Replace; F1 keeps Matte and turns Replace off; F2 Color.
     keyboardShortcut(0, 0, 0x3D);
-    EXPECT_EQ(painter->drawMode(), kModeMatte);
-    EXPECT_EQ(painter->replace(), 1);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kMatte);
+    EXPECT_TRUE(painter->replace());
     keyboardShortcut(0, 0, 0x3B);
-    EXPECT_EQ(painter->replace(), 0);
+    EXPECT_FALSE(painter->replace());
     keyboardShortcut(0, 0, 0x3C);
-    EXPECT_EQ(painter->drawMode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kColor);
     keyboardShortcut(0, 0, 0x40); // F6: nothing
-    EXPECT_EQ(painter->drawMode(), kModeColor);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kColor);
 
     // Alt+8 and Alt+9 step the foreground colour round the palette; 8 alone does nothing.
     painter->setFg(0);

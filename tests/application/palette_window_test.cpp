@@ -284,7 +284,7 @@ TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
     EXPECT_EQ(screenPixel(re->x() + 50 + 9 * 15 + 3, re->y() + 5 + 14), screen->pen(1));
 
     // Cycle: each stamp takes the foreground colour, which then steps through the range.
-    painter->setDrawMode(4);
+    painter->setDrawMode(DrawMode::kCycle);
     painter->setFg(46);
     std::string strokes = kFreehand;
     for (int i = 0; i < 4; ++i) strokes += drag(100 + 10 * i, 100, 100 + 10 * i, 100);
@@ -293,7 +293,7 @@ TEST_F(RangeEditorTest, RangeOfEightColoursDrivesCycleAndRange) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(picturePixel(100 + 10 * i, 100), cycled[i]) << i;
 
     // Range: a pixel of the range takes the next colour (the last stays); others are left.
-    painter->setDrawMode(3);
+    painter->setDrawMode(DrawMode::kRange);
     run(drag(100, 100, 100, 100) + drag(110, 100, 110, 100) + drag(200, 100, 200, 100) +
         drag(130, 100, 130, 100, "right") + kPointerAway);
     EXPECT_EQ(picturePixel(100, 100), 47);

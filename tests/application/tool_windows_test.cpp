@@ -108,15 +108,15 @@ TEST_F(TextToolTest, ShippedFontTypedTextBecomesABrushThatStampsInk) {
     const std::string fonts = shippedFonts();
     ASSERT_TRUE(fs::exists(fonts + "tessil16.fnt")) << fonts;
     EXPECT_EQ(tw->fontRequester().fileRequester().fileName().rfind(fonts, 0), 0u);
-    painter->setDrawMode(kModeMatte);
+    painter->setDrawMode(DrawMode::kMatte);
     painter->replaceOn();
     loadThroughRequester(fonts, "tessil16.fnt");
     ASSERT_TRUE(painter->hasFont());
     EXPECT_EQ(painter->brushHeight(), 16);
     const int tessilWidth = painter->brushWidth();
     EXPECT_GT(tessilWidth, 30);
-    EXPECT_EQ(painter->drawMode(), kModeColor);
-    EXPECT_EQ(painter->replace(), 0);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kColor);
+    EXPECT_FALSE(painter->replace());
 
     // Typing "Tes" and Enter makes a narrower brush at once, handle at its centre.
     run(textField() + clearField(8) + key("14", true) + "key 12\nsteps 1\nkey 1f\nsteps 1\n" +
@@ -148,12 +148,12 @@ TEST_F(TextToolTest, ShippedFontTypedTextBecomesABrushThatStampsInk) {
 TEST_F(TextToolTest, MissingOrBrokenFontsAreReportedAndKeepTheBrush) {
     // "Make" before any font: the message, nothing else changes.
     const int w0 = painter->brushWidth();
-    painter->setDrawMode(kModeMatte);
+    painter->setDrawMode(DrawMode::kMatte);
     run(makeButton() + kPointerAway);
     ASSERT_NE(tw->noFontRequester(), nullptr);
     EXPECT_TRUE(tw->noFontRequester()->window().isOpen());
     EXPECT_STREQ(tw->noFontRequester()->lines()[0], "No font loaded.");
-    EXPECT_EQ(painter->drawMode(), kModeMatte);
+    EXPECT_EQ(painter->drawMode(), DrawMode::kMatte);
     EXPECT_EQ(painter->brushWidth(), w0);
     dismiss(tw->noFontRequester());
 

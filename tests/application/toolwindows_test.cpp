@@ -106,18 +106,18 @@ TEST_F(ToolWindowTest, WindowsExistInOrderClosedUntilShown) {
 TEST_F(ToolWindowTest, ModeButtonsPaintInTheirMode) {
     struct Case {
         const char* label;
-        int mode;
+        DrawMode mode;
         int low, high; // the stamped pixel's colour lies in low..high
     };
     const Case cases[] = {
-        {"Color", kModeColor, 31, 31},       // the foreground colour
-        {"Matte", kModeMatte, 1, 1},         // the brush's own colour
-        {"Range", kModeRange, 11, 11},       // the next colour of the range
-        {"Cycle", kModeCycle, 31, 31},       // a foreground outside the range stays
-        {"Smooth", kModeSmooth, 10, 10},     // a uniform area stays
-        {"Smooth2", kModeSmooth2, 10, 10},   // so does a uniform range position
-        {"Colorize", kModeColorize, 10, 13}, // a colour of the range
-        {"Smear", kModeSmear, 10, 10},       // a single stamp only picks up
+        {"Color", DrawMode::kColor, 31, 31},       // the foreground colour
+        {"Matte", DrawMode::kMatte, 1, 1},         // the brush's own colour
+        {"Range", DrawMode::kRange, 11, 11},       // the next colour of the range
+        {"Cycle", DrawMode::kCycle, 31, 31},       // a foreground outside the range stays
+        {"Smooth", DrawMode::kSmooth, 10, 10},     // a uniform area stays
+        {"Smooth2", DrawMode::kSmooth2, 10, 10},   // so does a uniform range position
+        {"Colorize", DrawMode::kColorize, 10, 13}, // a colour of the range
+        {"Smear", DrawMode::kSmear, 10, 10},       // a single stamp only picks up
     };
     painter->squareBrush(3, 3);
     painter->currentRange().set_run(0, 10, 13);
@@ -126,13 +126,15 @@ TEST_F(ToolWindowTest, ModeButtonsPaintInTheirMode) {
         SCOPED_TRACE(c.label);
         painter->setBg(10);
         painter->clear();
-        painter->setDrawMode(c.mode == kModeColor ? kModeMatte : kModeColor);
+        painter->setDrawMode(c.mode == DrawMode::kColor ? DrawMode::kMatte : DrawMode::kColor);
         updateDrawModeWindow();
         run(clickGadget(modes()->modeButton(c.mode)) + click(100, 100) + kPointerAway);
         EXPECT_EQ(painter->drawMode(), c.mode);
         EXPECT_TRUE(modes()->modeButton(c.mode)->isSelected());
         int selected = 0;
-        for (int m : {0, 1, 2, 3, 4, 5, 6, 8}) selected += modes()->modeButton(m)->isSelected();
+        for (DrawMode m : {DrawMode::kColor, DrawMode::kMatte, DrawMode::kSmooth, DrawMode::kRange,
+                            DrawMode::kCycle, DrawMode::kSmooth2, DrawMode::kColorize, DrawMode::kSmear})
+            selected += modes()->modeButton(m)->isSelected();
         EXPECT_EQ(selected, 1);
         const int p = picturePixel(100, 100);
         EXPECT_GE(p, c.low);
@@ -141,25 +143,25 @@ TEST_F(ToolWindowTest, ModeButtonsPaintInTheirMode) {
     }
     // Replace: with Color the brush's transparent pixels are painted too.
     run(clickGadget(modes()->replaceButton()));
-    EXPECT_EQ(painter->replace(), 1);
-    run(clickGadget(modes()->modeButton(kModeMatte)));
-    EXPECT_EQ(painter->replace(), 1) << "Replace stays on across mode changes";
+    EXPECT_TRUE(painter->replace());
+    run(clickGadget(modes()->modeButton(DrawMode::kMatte)));
+    EXPECT_TRUE(painter->replace()) << "Replace stays on across mode changes";
     EXPECT_TRUE(modes()->replaceButton()->isSelected());
     run(clickGadget(modes()->replaceButton()));
-    EXPECT_EQ(painter->replace(), 0);
+    EXPECT_FALSE(painter->replace());
 }
 
 TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
     show(modes());
     struct Case {
         const char* keyCode;
-        int mode;
+        DrawMode mode;
         bool replace;
     };
     const Case cases[] = {
-        {"3e", kModeSmear, false},    {"3d", kModeMatte, true},  {"3b", kModeMatte, false},
-        {"3f", kModeRange, false},    {"41", kModeCycle, false}, {"42", kModeSmooth, false},
-        {"44", kModeColorize, false}, {"3c", kModeColor, false},
+        {"3e", DrawMode::kSmear, false},    {"3d", DrawMode::kMatte, true},  {"3b", DrawMode::kMatte, false},
+        {"3f", DrawMode::kRange, false},    {"41", DrawMode::kCycle, false}, {"42", DrawMode::kSmooth, false},
+        {"44", DrawMode::kColorize, false}, {"3c", DrawMode::kColor, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyCode);
@@ -171,8 +173,8 @@ TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
     }
     // '.' after Smear and Replace: the one-pixel brush in Color, Replace off.
     run(key("3e") + key("3d") + key("34"));
-    EXPECT_EQ(painter->drawMode(), kModeColor);
-    EXPECT_TRUE(modes()->modeButton(kModeColor)->isSelected());
+    EXPECT_EQ(painter->drawMode(), DrawMode::kColor);
+    EXPECT_TRUE(modes()->modeButton(DrawMode::kColor)->isSelected());
     EXPECT_FALSE(modes()->replaceButton()->isSelected());
     EXPECT_EQ(painter->brushWidth(), 1);
 
@@ -187,26 +189,26 @@ TEST_F(ToolWindowTest, KeysAndTechMenuLightTheButtonInForce) {
                " " + std::to_string(24 + 12 * line) + "\nrelease left\nrelease right\nsteps 3\n";
     };
     run(techItem(5) + kPointerAway);
-    EXPECT_EQ(painter->drawMode(), kModeSmooth2);
-    EXPECT_TRUE(modes()->modeButton(kModeSmooth2)->isSelected());
+    EXPECT_EQ(painter->drawMode(), DrawMode::kSmooth2);
+    EXPECT_TRUE(modes()->modeButton(DrawMode::kSmooth2)->isSelected());
     run(techItem(7) + kPointerAway);
-    EXPECT_EQ(painter->replace(), 1);
+    EXPECT_TRUE(painter->replace());
     EXPECT_TRUE(modes()->replaceButton()->isSelected());
     run(techItem(0) + kPointerAway);
-    EXPECT_TRUE(modes()->modeButton(kModeMatte)->isSelected());
-    EXPECT_FALSE(modes()->modeButton(kModeSmooth2)->isSelected());
+    EXPECT_TRUE(modes()->modeButton(DrawMode::kMatte)->isSelected());
+    EXPECT_FALSE(modes()->modeButton(DrawMode::kSmooth2)->isSelected());
 }
 
 TEST_F(ToolWindowTest, FillStyleButtonsExcludeEachOther) {
     show(modes());
     run(clickGadget(modes()->brushWrapButton()));
-    EXPECT_EQ(painter->fillStyle(), kFillBrushWrap);
+    EXPECT_EQ(painter->fillStyle(), FillStyle::kBrushWrap);
     run(clickGadget(modes()->patternButton()));
-    EXPECT_EQ(painter->fillStyle(), kFillPattern);
+    EXPECT_EQ(painter->fillStyle(), FillStyle::kPattern);
     EXPECT_FALSE(modes()->brushWrapButton()->isSelected()) << "shows the style in force";
     EXPECT_TRUE(modes()->patternButton()->isSelected());
     run(clickGadget(modes()->patternButton()));
-    EXPECT_EQ(painter->fillStyle(), kFillPlain);
+    EXPECT_EQ(painter->fillStyle(), FillStyle::kPlain);
     EXPECT_FALSE(modes()->patternButton()->isSelected());
     EXPECT_FALSE(modes()->brushWrapButton()->isSelected());
 }
@@ -214,8 +216,8 @@ TEST_F(ToolWindowTest, FillStyleButtonsExcludeEachOther) {
 TEST_F(ToolWindowTest, AOneShotToolEndingShowsMatte) {
     show(modes());
     run(key("3c") + key("30") + drag(10, 10, 19, 14) + click(100, 100) + kPointerAway);
-    EXPECT_EQ(painter->drawMode(), kModeMatte);
-    EXPECT_TRUE(modes()->modeButton(kModeMatte)->isSelected());
+    EXPECT_EQ(painter->drawMode(), DrawMode::kMatte);
+    EXPECT_TRUE(modes()->modeButton(DrawMode::kMatte)->isSelected());
 }
 
 TEST_F(ToolWindowTest, StoreTakeAndStampATemporaryBrush) {
@@ -286,8 +288,8 @@ TEST_F(ToolWindowTest, BuiltinSquaresOfEverySizeStampTheirSide) {
         painter->clear();
         run(key("3e")); // Smear: the button sets Color
         run(clickGadget(brushes()->squareButton(side)) + click(200, 100) + kPointerAway);
-        EXPECT_EQ(painter->drawMode(), kModeColor);
-        EXPECT_EQ(painter->replace(), 0);
+        EXPECT_EQ(painter->drawMode(), DrawMode::kColor);
+        EXPECT_FALSE(painter->replace());
         EXPECT_EQ(painter->brushWidth(), side);
         EXPECT_EQ(stampedCount(170, 70, 230, 130, 31), side * side);
         EXPECT_EQ(picturePixel(200 - side / 2, 100 - side / 2), 31);

@@ -169,7 +169,7 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
 
     // A single background pixel gives an empty mask: Color stamps nothing unless Replace.
     DrawSettings settings;
-    settings.drawMode = kModeColor;
+    settings.drawMode = DrawMode::kColor;
     settings.fg = 7;
     auto target = areaOf({"000"});
     Plotter plotter(&settings, target.get());
@@ -177,7 +177,7 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
     EXPECT_EQ(rowsOf(*settings.brush()->mask()), (Rows{"0"}));
     plotter.stamp(1, 0);
     EXPECT_EQ(rowsOf(*target), (Rows{"000"}));
-    settings.replace = 1;
+    settings.replace = true;
     plotter.stamp(1, 0);
     EXPECT_EQ(rowsOf(*target), (Rows{"070"}));
 }
@@ -185,9 +185,9 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
 TEST(BrushCapture, RightButtonCutsTheBrushOut) {
     auto picture = areaOf({"5555", "5125", "5355"});
     DrawSettings settings;
-    settings.drawMode = kModeColor;
+    settings.drawMode = DrawMode::kColor;
     settings.bg = 5;
-    settings.primary = 0;
+    settings.primary = false;
     Plotter plotter(&settings, picture.get());
     BrushTransformer transformer;
     Brush* brush = BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
@@ -201,7 +201,7 @@ TEST(BrushCapture, RightButtonCutsTheBrushOut) {
 
     // The left button leaves the picture alone.
     auto other = areaOf({"5125"});
-    settings.primary = 1;
+    settings.primary = true;
     Plotter left(&settings, other.get());
     Brush* copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
     EXPECT_TRUE(BrushCapture::makeCurrent(left, copy, Point{1, 0}, nullptr).isEmpty());

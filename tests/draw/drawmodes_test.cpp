@@ -25,7 +25,7 @@ Palette greyRamp() {
 // One plotter on a picture, with settings that the test adjusts before stamping.
 struct Bench {
     explicit Bench(const Rows& picture) : area(areaOf(picture)), plotter(&settings, area.get()) {
-        settings.drawMode = kModeColor;
+        settings.drawMode = DrawMode::kColor;
         range.set_run(0, 10, 13); // a b c d
         settings.range = &range;
     }
@@ -39,9 +39,9 @@ struct Bench {
 
 struct ModeCase {
     const char* name;
-    int mode;
-    int primary;
-    int replace;
+    DrawMode mode;
+    bool primary;
+    bool replace;
     Rows expected;
 };
 
@@ -52,19 +52,19 @@ TEST(DrawSettings, InitialValuesAndBrushOwnership) {
     EXPECT_EQ(settings.fg, 1);
     EXPECT_EQ(settings.bg, 0);
     EXPECT_EQ(settings.brush(), nullptr);
-    EXPECT_EQ(settings.drawMode, kModeMatte);
+    EXPECT_EQ(settings.drawMode, DrawMode::kMatte);
     EXPECT_EQ(settings.range, nullptr);
-    EXPECT_EQ(settings.primary, 1);
-    EXPECT_EQ(settings.replace, 0);
-    EXPECT_EQ(settings.previewLevel, kPreviewNone);
-    EXPECT_EQ(settings.fillStyle, kFillPlain);
+    EXPECT_TRUE(settings.primary);
+    EXPECT_FALSE(settings.replace);
+    EXPECT_EQ(settings.previewLevel, PreviewLevel::kNone);
+    EXPECT_EQ(settings.fillStyle, FillStyle::kPlain);
 
     settings.setBrush(brushOf({"1"}, {"1"}));
     settings.setBrush(brushOf({"2"}, {"1"})); // the first brush is deleted
     {
         // A preview copy shares the brush and leaves it to the original.
         DrawSettings copy(settings);
-        copy.previewLevel = kPreviewBrush;
+        copy.previewLevel = PreviewLevel::kBrush;
         EXPECT_EQ(copy.brush(), settings.brush());
         EXPECT_FALSE(copy.ownsBrush());
         DrawSettings assigned;
@@ -85,30 +85,30 @@ TEST(DrawSettings, InitialValuesAndBrushOwnership) {
 TEST(DrawModes, EveryModeWithBothButtonsAndReplace) {
     const Rows picture = {"aaaa", "abda", "a2ca", "aaaa"};
     const ModeCase cases[] = {
-        {"Color", kModeColor, 1, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
-        {"Color right", kModeColor, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
-        {"Color Replace", kModeColor, 1, 1, {"aaaa", "a11a", "a11a", "aaaa"}},
-        {"Matte", kModeMatte, 1, 0, {"aaaa", "a5da", "a78a", "aaaa"}},
-        {"Matte Replace", kModeMatte, 1, 1, {"aaaa", "a56a", "a78a", "aaaa"}},
-        {"Matte right", kModeMatte, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
-        {"Matte right Replace", kModeMatte, 0, 1, {"aaaa", "a33a", "a33a", "aaaa"}},
+        {"Color", DrawMode::kColor, 1, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
+        {"Color right", DrawMode::kColor, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
+        {"Color Replace", DrawMode::kColor, 1, 1, {"aaaa", "a11a", "a11a", "aaaa"}},
+        {"Matte", DrawMode::kMatte, 1, 0, {"aaaa", "a5da", "a78a", "aaaa"}},
+        {"Matte Replace", DrawMode::kMatte, 1, 1, {"aaaa", "a56a", "a78a", "aaaa"}},
+        {"Matte right", DrawMode::kMatte, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
+        {"Matte right Replace", DrawMode::kMatte, 0, 1, {"aaaa", "a33a", "a33a", "aaaa"}},
         // next and previous without wrap: d is the last colour, a the first, 2 is not held
-        {"Range Replace", kModeRange, 1, 1, {"aaaa", "acda", "a2da", "aaaa"}},
-        {"Range right Replace", kModeRange, 0, 1, {"aaaa", "aaca", "a2ba", "aaaa"}},
-        {"Range right", kModeRange, 0, 0, {"aaaa", "aada", "a2ba", "aaaa"}},
-        {"Smooth right", kModeSmooth, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
-        {"Smooth2 right", kModeSmooth2, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
-        {"Colorize right", kModeColorize, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
-        {"Cycle", kModeCycle, 1, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
-        {"Cycle right uses FG", kModeCycle, 0, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
-        {"Complement", kModeComplement, 1, 1, picture},
+        {"Range Replace", DrawMode::kRange, 1, 1, {"aaaa", "acda", "a2da", "aaaa"}},
+        {"Range right Replace", DrawMode::kRange, 0, 1, {"aaaa", "aaca", "a2ba", "aaaa"}},
+        {"Range right", DrawMode::kRange, 0, 0, {"aaaa", "aada", "a2ba", "aaaa"}},
+        {"Smooth right", DrawMode::kSmooth, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
+        {"Smooth2 right", DrawMode::kSmooth2, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
+        {"Colorize right", DrawMode::kColorize, 0, 0, {"aaaa", "a3da", "a33a", "aaaa"}},
+        {"Cycle", DrawMode::kCycle, 1, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
+        {"Cycle right uses FG", DrawMode::kCycle, 0, 0, {"aaaa", "a1da", "a11a", "aaaa"}},
+        {"Complement", DrawMode::kComplement, 1, 1, picture},
     };
     for (const ModeCase& c : cases) {
         Bench b(picture);
         b.settings.fg = 1;
         b.settings.bg = 3;
         b.settings.setBrush(brushOf({"56", "78"}, {"10", "11"}));
-        b.settings.drawMode = static_cast<uint8_t>(c.mode);
+        b.settings.drawMode = c.mode;
         b.settings.primary = c.primary;
         b.settings.replace = c.replace;
         b.plotter.stamp(1, 1);
@@ -118,17 +118,19 @@ TEST(DrawModes, EveryModeWithBothButtonsAndReplace) {
 
 TEST(DrawModes, CycleStepsTheForegroundThroughTheRange) {
     struct Case {
-        int fg, primary, fgAfter;
+        int fg;
+        bool primary;
+        int fgAfter;
     };
     const Case cases[] = {
-        {11, 1, 12}, {13, 1, 10}, // wraps from the last colour to the first
-        {11, 0, 10}, {10, 0, 13}, // and back
-        {2, 1, 2},                // a colour outside the range stays
+        {11, true, 12}, {13, true, 10},  // wraps from the last colour to the first
+        {11, false, 10}, {10, false, 13}, // and back
+        {2, true, 2},                     // a colour outside the range stays
     };
     for (const Case& c : cases) {
         Bench b({"000", "000"});
         b.settings.setBrush(brushOf({"1"}, {"1"}));
-        b.settings.drawMode = kModeCycle;
+        b.settings.drawMode = DrawMode::kCycle;
         b.settings.fg = c.fg;
         b.settings.primary = c.primary;
         b.plotter.stamp(1, 0);
@@ -138,22 +140,23 @@ TEST(DrawModes, CycleStepsTheForegroundThroughTheRange) {
 }
 
 TEST(DrawModes, NoBrushSetsSingleForegroundPixels) {
-    for (int mode = kModeColor; mode <= kModeSmear; ++mode) {
+    for (int n = 0; n <= static_cast<int>(DrawMode::kSmear); ++n) {
+        const DrawMode mode = *drawModeFromNumber(n);
         Bench b({"000", "050"});
         b.settings.fg = 4;
         b.settings.bg = 3;
-        b.settings.primary = 0;
-        b.settings.drawMode = static_cast<uint8_t>(mode);
+        b.settings.primary = false;
+        b.settings.drawMode = mode;
         b.plotter.stamp(1, 1);
-        int expected = mode == kModeComplement ? 255 - 5 : 4;
-        EXPECT_EQ(b.area->getPixel(1, 1), expected) << "mode " << mode;
+        int expected = mode == DrawMode::kComplement ? 255 - 5 : 4;
+        EXPECT_EQ(b.area->getPixel(1, 1), expected) << "mode " << n;
         EXPECT_EQ(b.area->getPixel(0, 1), 0);
     }
 }
 
 TEST(DrawModes, OneChangedRectanglePerStamp) {
     DrawSettings settings;
-    settings.drawMode = kModeColor;
+    settings.drawMode = DrawMode::kColor;
     settings.setBrush(brushOf({"111", "111"}, {"101", "111"}, 1, 1));
     RecordingArea area(8, 8);
     Plotter plotter(&settings, &area);
@@ -173,7 +176,7 @@ TEST(DrawModes, SmoothBlendsTheSnapshotNotItsOwnOutput) {
     b.area->set_palette(&grey);
     b.area->setPixel(2, 2, 100);
     b.settings.setBrush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
-    b.settings.drawMode = kModeSmooth;
+    b.settings.drawMode = DrawMode::kSmooth;
     b.plotter.stamp(2, 2);
     EXPECT_EQ(b.area->getPixel(2, 2), 34);
     EXPECT_EQ(b.area->getPixel(1, 2), 12);
@@ -214,7 +217,7 @@ TEST(DrawModes, SmoothLeavesAUniformAreaAlone) {
     Palette grey = greyRamp();
     b.area->set_palette(&grey);
     b.settings.setBrush(brushOf({"111", "111", "111"}, {"111", "111", "111"}, 1, 1));
-    b.settings.drawMode = kModeSmooth;
+    b.settings.drawMode = DrawMode::kSmooth;
     b.plotter.stamp(1, 1); // includes pixels on the picture's edge, where outside reads 0
     EXPECT_EQ(b.area->getPixel(1, 1), 7);
     EXPECT_EQ(b.area->getPixel(2, 1), 7);
@@ -238,7 +241,7 @@ TEST(DrawModes, Smooth2BlendsRangePositions) {
         Bench b(picture);
         b.range.set_run(0, 10, 14);
         b.settings.setBrush(brushOf({"1"}, {"1"}));
-        b.settings.drawMode = kModeSmooth2;
+        b.settings.drawMode = DrawMode::kSmooth2;
         b.plotter.stamp(c.at.x, c.at.y);
         EXPECT_EQ(b.area->getPixel(c.at.x, c.at.y), c.expected) << c.at;
     }
@@ -257,7 +260,7 @@ TEST(DrawModes, ColorizeTakesTheRangeColourOfNearestBrightness) {
     b.area->setPixel(2, 0, 170);
     b.area->setPixel(3, 0, 255);
     b.settings.setBrush(brushOf({"1111"}, {"1111"}));
-    b.settings.drawMode = kModeColorize;
+    b.settings.drawMode = DrawMode::kColorize;
     b.plotter.stamp(0, 0);
     EXPECT_EQ(b.area->getPixel(0, 0), 100);
     EXPECT_EQ(b.area->getPixel(1, 0), 0);
@@ -272,8 +275,8 @@ TEST(DrawModes, ColorizeTakesTheRangeColourOfNearestBrightness) {
 TEST(DrawModes, SmearCarriesThePreviousPickUp) {
     Bench b({"1200", "3400", "0000"});
     b.settings.setBrush(brushOf({"99", "99"}, {"11", "10"}));
-    b.settings.drawMode = kModeSmear;
-    b.settings.replace = 1; // plays no part in Smear
+    b.settings.drawMode = DrawMode::kSmear;
+    b.settings.replace = true; // plays no part in Smear
     b.plotter.stamp(0, 0);  // the first stamp only picks up
     EXPECT_EQ(b.rows(), (Rows{"1200", "3400", "0000"}));
     b.plotter.stamp(0, 0); // the same place again changes nothing
@@ -287,27 +290,28 @@ TEST(DrawModes, SmearCarriesThePreviousPickUp) {
 }
 
 TEST(DrawModes, PreviewsUseColorForTheExpensiveModes) {
-    const int modes[] = {kModeSmooth, kModeRange, kModeSmooth2, kModeColorize, kModeSmear};
-    for (int level : {kPreviewBrush, kPreviewRubberBand}) {
-        for (int mode : modes) {
-            for (int primary : {1, 0}) {
+    const DrawMode modes[] = {DrawMode::kSmooth, DrawMode::kRange, DrawMode::kSmooth2,
+                              DrawMode::kColorize, DrawMode::kSmear};
+    for (PreviewLevel level : {PreviewLevel::kBrush, PreviewLevel::kRubberBand}) {
+        for (DrawMode mode : modes) {
+            for (bool primary : {true, false}) {
                 Bench b({"aaa", "aaa"});
                 b.settings.fg = 1;
                 b.settings.bg = 3;
                 b.settings.setBrush(brushOf({"5"}, {"1"}));
-                b.settings.drawMode = static_cast<uint8_t>(mode);
+                b.settings.drawMode = mode;
                 b.settings.previewLevel = level;
                 b.settings.primary = primary;
                 b.plotter.stamp(1, 1);
-                EXPECT_EQ(b.area->getPixel(1, 1), primary ? 1 : 3) << mode << " " << level;
+                EXPECT_EQ(b.area->getPixel(1, 1), primary ? 1 : 3) << static_cast<int>(mode) << " " << static_cast<int>(level);
             }
         }
     }
     // Matte stays Matte in a preview.
     Bench b({"aaa", "aaa"});
     b.settings.setBrush(brushOf({"5"}, {"1"}));
-    b.settings.drawMode = kModeMatte;
-    b.settings.previewLevel = kPreviewBrush;
+    b.settings.drawMode = DrawMode::kMatte;
+    b.settings.previewLevel = PreviewLevel::kBrush;
     b.plotter.stamp(1, 1);
     EXPECT_EQ(b.area->getPixel(1, 1), 5);
 }
@@ -315,20 +319,21 @@ TEST(DrawModes, PreviewsUseColorForTheExpensiveModes) {
 TEST(DrawModes, RubberBandsDrawHugeBrushesAsSinglePixels) {
     // The default maximum brush size is 10: a brush wider and taller than that is one pixel.
     struct Case {
-        int w, h, level;
+        int w, h;
+        PreviewLevel level;
         bool single;
     };
     const Case cases[] = {
-        {11, 11, kPreviewRubberBand, true},
-        {11, 10, kPreviewRubberBand, false},
-        {11, 11, kPreviewBrush, false},
-        {11, 11, kPreviewNone, false},
+        {11, 11, PreviewLevel::kRubberBand, true},
+        {11, 10, PreviewLevel::kRubberBand, false},
+        {11, 11, PreviewLevel::kBrush, false},
+        {11, 11, PreviewLevel::kNone, false},
     };
     for (const Case& c : cases) {
         Bench b(Rows(30, std::string(30, '0')));
         b.settings.fg = 4;
         b.settings.bg = 3;
-        b.settings.primary = 0; // the single pixel is FG whatever the button
+        b.settings.primary = false; // the single pixel is FG whatever the button
         b.settings.previewLevel = c.level;
         b.settings.setBrush(
             brushOf(Rows(c.h, std::string(c.w, '7')), Rows(c.h, std::string(c.w, '1'))));
@@ -336,7 +341,7 @@ TEST(DrawModes, RubberBandsDrawHugeBrushesAsSinglePixels) {
         EXPECT_EQ(b.area->getPixel(15, 15), c.single ? 4 : 3);
         EXPECT_EQ(b.area->getPixel(16, 15), c.single ? 0 : 3);
         // mode 7 inverts the single pixel
-        b.settings.drawMode = kModeComplement;
+        b.settings.drawMode = DrawMode::kComplement;
         b.plotter.stamp(20, 20);
         EXPECT_EQ(b.area->getPixel(20, 20), c.single ? 255 : 3);
     }
@@ -349,14 +354,14 @@ TEST(StampMask, PlainUsesTheButtonColour) {
     auto mask = areaOf({"101", "011"});
     b.plotter.stamp_mask(*mask, 2, 0); // clipped at the right edge
     EXPECT_EQ(b.rows(), (Rows{"0010", "0001"}));
-    b.settings.primary = 0;
+    b.settings.primary = false;
     b.plotter.stamp_mask(*mask, -1, 0); // clipped at the left edge
     EXPECT_EQ(b.rows(), (Rows{"0210", "2201"}));
 }
 
 TEST(StampMask, BrushWrapStretchesTheBrushOverEachRun) {
     Bench b({"00000", "00000", "00000"});
-    b.settings.fillStyle = kFillBrushWrap;
+    b.settings.fillStyle = FillStyle::kBrushWrap;
     b.settings.setBrush(brushOf({"12", "34"}, {"11", "01"}));
     auto mask = areaOf({"1111", "0110", "1001"});
     b.plotter.stamp_mask(*mask, 1, 0);
@@ -364,7 +369,7 @@ TEST(StampMask, BrushWrapStretchesTheBrushOverEachRun) {
     // row 1 over two runs of 1 pixel, whose only column is transparent.
     EXPECT_EQ(b.rows(), (Rows{"01122", "00120", "00000"}));
 
-    b.settings.previewLevel = kPreviewBrush; // previews fill plain
+    b.settings.previewLevel = PreviewLevel::kBrush; // previews fill plain
     b.plotter.stamp_mask(*mask, 1, 0);
     EXPECT_EQ(b.rows(), (Rows{"01111", "00110", "01001"}));
 }
@@ -372,7 +377,7 @@ TEST(StampMask, BrushWrapStretchesTheBrushOverEachRun) {
 TEST(StampMask, PatternTilesFromThePictureOrigin) {
     // Two touching filled rectangles continue one pattern; the brush mask is not used.
     Bench b({"000000", "000000", "000000"});
-    b.settings.fillStyle = kFillPattern;
+    b.settings.fillStyle = FillStyle::kPattern;
     b.settings.setBrush(brushOf({"123", "456"}, {"101", "010"}));
     FilledRectShape(&b.plotter, Rect{0, 0, 1, 2}).draw();
     FilledRectShape(&b.plotter, Rect{2, 1, 3, 1}).draw();
@@ -381,7 +386,7 @@ TEST(StampMask, PatternTilesFromThePictureOrigin) {
 
 TEST(StampMask, BrushStylesWithoutBrushFillPlain) {
     Bench b({"000"});
-    b.settings.fillStyle = kFillPattern;
+    b.settings.fillStyle = FillStyle::kPattern;
     b.settings.fg = 7;
     auto mask = areaOf({"110"});
     b.plotter.stamp_mask(*mask, 0, 0);
@@ -427,13 +432,13 @@ TEST(FillPolygon, LocalTopsAndBottomsAddNoUnpairedCrossing) {
 
 TEST(FillPolygon, PatternAndBrushWrap) {
     Bench b(Rows(3, "000000"));
-    b.settings.fillStyle = kFillPattern;
+    b.settings.fillStyle = FillStyle::kPattern;
     b.settings.setBrush(brushOf({"12", "34"}, {"11", "11"}));
     b.plotter.fill_polygon(outline({{1, 0}, {5, 0}, {5, 3}, {1, 3}}));
     EXPECT_EQ(b.rows(), (Rows{"021210", "043430", "021210"}));
 
     Bench w(Rows(3, "000000"));
-    w.settings.fillStyle = kFillBrushWrap;
+    w.settings.fillStyle = FillStyle::kBrushWrap;
     w.settings.setBrush(brushOf({"12", "34"}, {"11", "11"}));
     // 4 rows tall (0..3): brush rows 0, 0, 1 for rows 0..2
     w.plotter.fill_polygon(outline({{1, 0}, {5, 0}, {5, 3}, {1, 3}}));

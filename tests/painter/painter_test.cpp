@@ -41,7 +41,7 @@ TEST_F(PainterTest, StartsWithFreehandColourOneAndAOnePixelBrush) {
     EXPECT_STREQ("Nonconnected Draw", p->toolName());
     EXPECT_EQ(1, p->fg());
     EXPECT_EQ(0, p->bg());
-    EXPECT_EQ(kModeColor, p->drawMode());
+    EXPECT_EQ(DrawMode::kColor, p->drawMode());
     EXPECT_EQ(1, p->brushWidth());
     EXPECT_EQ(1, p->brushHeight());
     EXPECT_EQ(0, p->handleX());
@@ -83,29 +83,30 @@ TEST_F(PainterTest, ToolSelectionNamesEveryTool) {
 
 TEST_F(PainterTest, PrimaryFlagIsOnBetweenEvents) {
     p->rightDown(2, 2);
-    EXPECT_EQ(1, p->settings().primary);
+    EXPECT_TRUE(p->settings().primary);
     p->upOrMove(2, 2);
-    EXPECT_EQ(1, p->settings().primary);
+    EXPECT_TRUE(p->settings().primary);
     p->leftDown(3, 3);
-    EXPECT_EQ(1, p->settings().primary);
+    EXPECT_TRUE(p->settings().primary);
 }
 
 TEST_F(PainterTest, ModesAndStylesRefuseUnknownValues) {
-    for (int mode : {0, 1, 2, 3, 4, 5, 6, 8}) {
-        p->setDrawMode(mode);
-        EXPECT_EQ(mode, p->drawMode());
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 8}) {
+        p->setDrawMode(*drawModeFromNumber(n));
+        EXPECT_EQ(n, static_cast<int>(p->drawMode()));
     }
-    for (int bad : {7, 9, -1, 255}) {
-        p->setDrawMode(bad);
-        EXPECT_EQ(8, p->drawMode());
-    }
-    p->setFillStyle(2);
-    p->setFillStyle(3);
-    EXPECT_EQ(2, p->fillStyle());
+    // The complement mode is the tools' own: the painter keeps the mode it had.
+    p->setDrawMode(DrawMode::kComplement);
+    EXPECT_EQ(DrawMode::kSmear, p->drawMode());
+    for (int bad : {9, -1, 255}) EXPECT_FALSE(drawModeFromNumber(bad)) << bad;
+    for (int n : {0, 1, 2}) EXPECT_EQ(n, static_cast<int>(*fillStyleFromNumber(n)));
+    for (int bad : {3, -1}) EXPECT_FALSE(fillStyleFromNumber(bad)) << bad;
+    p->setFillStyle(FillStyle::kPattern);
+    EXPECT_EQ(FillStyle::kPattern, p->fillStyle());
     p->replaceOn();
-    EXPECT_EQ(1, p->replace());
+    EXPECT_TRUE(p->replace());
     p->replaceOff();
-    EXPECT_EQ(0, p->replace());
+    EXPECT_FALSE(p->replace());
 }
 
 TEST_F(PainterTest, BuiltInBrushes) {

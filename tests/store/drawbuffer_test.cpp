@@ -27,7 +27,7 @@ protected:
         settings->setBrush(brush);
         settings->fg = 7;
         settings->bg = 9;
-        settings->drawMode = kModeColor;
+        settings->drawMode = DrawMode::kColor;
         buffer = std::make_unique<Buffer>(settings.get(), &view,
                                           std::unique_ptr<DrawArea>(patternArea(32, 24)));
         draw = std::make_unique<DrawBuffer>(&undo, settings.get(), &view, buffer.get(), -1);
@@ -146,7 +146,7 @@ TEST_F(DrawBufferTest, BrushPreviewDrawsOnceAndHidesToTheCommittedPixels) {
     EXPECT_EQ(7, viewArea().getPixel(11, 11));
     draw->showBrushPreview(20, 20); // already shown: nothing
     EXPECT_NE(7, viewArea().getPixel(20, 20));
-    EXPECT_EQ(0, settings->previewLevel); // the shared settings are untouched
+    EXPECT_EQ(PreviewLevel::kNone, settings->previewLevel); // the shared settings are untouched
 
     draw->hideBrushPreview();
     EXPECT_FALSE(draw->previewShown());
@@ -154,7 +154,7 @@ TEST_F(DrawBufferTest, BrushPreviewDrawsOnceAndHidesToTheCommittedPixels) {
 }
 
 TEST_F(DrawBufferTest, BrushPreviewKeepsTheCrosshair) {
-    settings->primary = 0;
+    settings->primary = false;
     draw->showCrosshair(10, 4);
     std::unique_ptr<DrawArea> withCrosshair(new DrawArea(viewArea()));
     draw->showBrushPreview(3, 4);

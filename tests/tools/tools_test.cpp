@@ -68,12 +68,12 @@ TEST_F(ToolTest, RectangleRubberBandLeavesNoTrace) {
     EXPECT_EQ(rectangleRows(24, 16, {2, 2}, {9, 6}), committed());
     EXPECT_EQ(committed(), shown());
     EXPECT_EQ(1, undoSteps());
-    EXPECT_EQ(kPreviewNone, p->settings().previewLevel);
+    EXPECT_EQ(PreviewLevel::kNone, p->settings().previewLevel);
 }
 
 TEST_F(ToolTest, RubberBandsUsePreviewLevelTwo) {
     // Range mode with an empty range changes nothing, but the band is drawn as Color.
-    p->setDrawMode(kModeRange);
+    p->setDrawMode(DrawMode::kRange);
     p->selectLine();
     p->leftDown(2, 2);
     p->leftDown(10, 2);
@@ -84,7 +84,7 @@ TEST_F(ToolTest, RubberBandsUsePreviewLevelTwo) {
 
     // A brush larger than max_brush_size both ways is drawn as single points while dragging;
     // the release draws with the real brush.
-    p->setDrawMode(kModeColor);
+    p->setDrawMode(DrawMode::kColor);
     p->squareBrush(12, 12);
     p->leftDown(5, 8);
     p->leftDown(15, 8);
@@ -128,7 +128,7 @@ TEST_F(ToolTest, RightButtonStrokePaintsBackgroundPreviewUsesForeground) {
     drag({{3, 3}, {4, 3}}, true);
     EXPECT_EQ(5, working().getPixel(3, 3));
     EXPECT_EQ(5, working().getPixel(4, 3));
-    EXPECT_EQ(1, p->settings().primary);
+    EXPECT_TRUE(p->settings().primary);
 
     hover({10, 10});
     EXPECT_EQ(1, view().getPixel(10, 10));
@@ -389,7 +389,7 @@ TEST_F(ToolTest, EveryGestureIsOneUndoStep) {
         EXPECT_EQ(c.steps, undoSteps());
         EXPECT_EQ(c.changes, committed() != blank(24, 16));
         EXPECT_EQ(committed(), shown());
-        EXPECT_EQ(kPreviewNone, p->settings().previewLevel);
-        EXPECT_EQ(1, p->settings().primary);
+        EXPECT_EQ(PreviewLevel::kNone, p->settings().previewLevel);
+        EXPECT_TRUE(p->settings().primary);
     }
 }
