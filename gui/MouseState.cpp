@@ -72,7 +72,7 @@ void MouseState::setup(const ScreenRec* screen) {
     y = std::clamp(rawY, minY, maxY);
     dx = dy = pendingDx = pendingDy = 0;
     moved = 0;
-    visible = 0;
+    visible = false;
     saveValid = 0;
     suspended = 0;
     drawingDepth_ = 0;
@@ -148,12 +148,12 @@ void MouseState::show() {
     suspended = 1;
     drawSprite();
     suspended = 0;
-    visible = 1;
+    visible = true;
 }
 
 void MouseState::hide() {
     if (!visible) return;
-    visible = 0;
+    visible = false;
     restoreUnder();
 }
 

@@ -59,7 +59,7 @@ public:
     GuiImage* saveUnder = nullptr;
     // Where the save-under was taken and its size (screen pixels).
     int saveX = 0, saveY = 0, saveWidth = 0, saveHeight = 0;
-    int visible = 0;
+    int visible = false;
     int saveValid = 0;
     int suspended = 0;
 

@@ -55,7 +55,7 @@ Window::Window(Screen* screen, int width, int height, const char* title, bool op
     rec_.screen = screenRec_;
     if (openNow) {
         if (windowOpen(&rec_) != kWindowOk) throw FatalError("Can't open window\n", 1);
-        open_ = 1;
+        open_ = true;
         if (!title) windowRaisedFrame(&rec_);
         screen_->addWindow(this);
         redraw();
@@ -83,15 +83,15 @@ void Window::close() {
         if (screen_) screen_->removeWindow(this);
         windowClose(&rec_);
     }
-    open_ = 0;
-    activeMark_ = 0;
+    open_ = false;
+    activeMark_ = false;
 }
 
 void Window::openAgain() {
     if (open_ || !screen_) return;
     if (windowOpen(&rec_) != kWindowOk) return;
     screen_->addWindow(this);
-    open_ = 1;
+    open_ = true;
     redraw();
 }
 
@@ -100,8 +100,8 @@ void Window::screenClosed() {
     delete[] rec_.bitmap;
     rec_.bitmap = nullptr;
     rec_.next = nullptr;
-    open_ = 0;
-    activeMark_ = 0;
+    open_ = false;
+    activeMark_ = false;
     screen_ = nullptr;
 }
 
@@ -165,12 +165,12 @@ void Window::handle() {
     bool recActive = rec_.flags & kWindowActive;
     if (activeMark_ && !recActive) {
         if (open_) deactivated();
-        activeMark_ = 0;
+        activeMark_ = false;
     }
     if (open_ && !activeMark_ && recActive) {
         activated();
         installPointerImage();
-        activeMark_ = 1;
+        activeMark_ = true;
     }
 
     GuiMessage* saved = ws.poll().current;

@@ -46,7 +46,7 @@ public:
 
     void close();
     void openAgain();
-    bool isOpen() const { return open_ != 0; }
+    bool isOpen() const { return open_; }
     // Position and size are those of the WindowRec (a title-bar drag moves it).
     int x() const { return rec_.x; }
     int y() const { return rec_.y; }
@@ -78,9 +78,9 @@ protected:
     WindowRec rec_;
     const GuiImage* pointerImage_;
     int hotspotX_ = 0, hotspotY_ = 0;
-    int open_ = 0;
+    int open_ = false;
     Screen* screen_;
     int blocked_ = 0;
-    int activeMark_ = 0;
+    int activeMark_ = false;
     TyComparableList<RedrawHook> redrawHooks_;
 };

@@ -29,13 +29,13 @@ void BrushAreaTool::down(Point p) {
         outline_.extend(view(), p);
     } else {
         outline_.start(view(), p);
-        active_ = 1;
+        active_ = true;
     }
 }
 
 void BrushAreaTool::up(Point) {
     if (!active_) return;
-    active_ = 0;
+    active_ = false;
     restore(outline_.bounds());
 
     Point topLeft = outline_.points().head();
@@ -50,12 +50,12 @@ void BrushAreaTool::up(Point) {
     const bool cut = !s.primary;
     const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
     if (cut) commit(stamped);
-    finished_ = 1;
+    finished_ = true;
 }
 
 void BrushAreaTool::cancel() {
     if (active_) {
         restore(outline_.bounds());
-        active_ = 0;
+        active_ = false;
     }
 }

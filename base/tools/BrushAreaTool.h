@@ -21,6 +21,6 @@ public:
 
 private:
     AreaOutline outline_;
-    int finished_ = 0;
+    int finished_ = false;
     BrushTransformer* transformer_;
 };

@@ -37,7 +37,7 @@ void BrushRectangleTool::down(Point p) {
     if (!active_) {
         start_ = p;
         invertStartCross();
-        active_ = 1;
+        active_ = true;
     }
 }
 
@@ -45,14 +45,14 @@ void BrushRectangleTool::up(Point p) {
     drawBuffer_->hideCrosshair();
     if (active_) {
         invertStartCross();
-        active_ = 0;
+        active_ = false;
         const DrawSettings& s = settings();
         Brush* brush = BrushCapture::rectangle(view(), start_, p, s.bg);
         const Point topLeft{std::min(start_.x, p.x), std::min(start_.y, p.y)};
         const bool cut = !s.primary;
         const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
         if (cut) commit(stamped);
-        finished_ = 1;
+        finished_ = true;
     }
     drawBuffer_->showCrosshair(p.x, p.y);
 }
@@ -61,6 +61,6 @@ void BrushRectangleTool::cancel() {
     drawBuffer_->hideCrosshair();
     if (active_) {
         invertStartCross();
-        active_ = 0;
+        active_ = false;
     }
 }

@@ -24,6 +24,6 @@ private:
     void invertStartCross();
 
     Point start_{0, 0};
-    int finished_ = 0;
+    int finished_ = false;
     BrushTransformer* transformer_;
 };

@@ -23,13 +23,13 @@ void FilledAreaTool::down(Point p) {
         outline_.extend(view(), p);
     } else {
         outline_.start(view(), p);
-        active_ = 1;
+        active_ = true;
     }
 }
 
 void FilledAreaTool::up(Point) {
     if (!active_) return;
-    active_ = 0;
+    active_ = false;
     const Rect bounds = outline_.bounds();
     restore(bounds);
     outline_.close();
@@ -41,6 +41,6 @@ void FilledAreaTool::up(Point) {
 void FilledAreaTool::cancel() {
     if (active_) {
         restore(outline_.bounds());
-        active_ = 0;
+        active_ = false;
     }
 }

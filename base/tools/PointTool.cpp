@@ -17,11 +17,11 @@ void PointTool::down(Point p) {
     if (active_) return;
     const Rect changed = apply(p);
     commit(changed);
-    active_ = 1;
+    active_ = true;
 }
 
 void PointTool::up(Point) {
-    active_ = 0;
+    active_ = false;
 }
 
 void PointTool::cancel() {}
@@ -41,6 +41,6 @@ Rect PickColorTool::apply(Point p) {
         s.fg = colour;
     else
         s.bg = colour;
-    finished_ = 1;
+    finished_ = true;
     return Rect{p.x, p.y, 0, 0};
 }

@@ -14,7 +14,7 @@ public:
     virtual Rect apply(Point p) = 0;
 
 protected:
-    int showBrushPreview_ = 0;
+    bool showBrushPreview_ = false;
 };
 
 // "Floodfill": fills the region of the pressed pixel's colour.
@@ -33,5 +33,5 @@ public:
     bool finished() const override { return finished_; }
 
 private:
-    int finished_ = 0;
+    int finished_ = false;
 };

@@ -35,7 +35,7 @@ void ShapeTool::down(Point p) {
         last_ = p;
     } else {
         start_ = last_ = p;
-        active_ = 1;
+        active_ = true;
         RubberBand band(settings());
         preview_ = makeShape(dragged(p));
     }
@@ -44,7 +44,7 @@ void ShapeTool::down(Point p) {
 void ShapeTool::up(Point p) {
     if (showBrushPreview_) drawBuffer_->hideBrushPreview();
     if (active_) {
-        active_ = 0;
+        active_ = false;
         restore(preview_);
         {
             ChangeBracket bracket(view());
@@ -61,7 +61,7 @@ void ShapeTool::cancel() {
     if (showBrushPreview_) drawBuffer_->hideBrushPreview();
     if (active_) {
         restore(preview_);
-        active_ = 0;
+        active_ = false;
     }
 }
 

@@ -8,7 +8,7 @@
 class ShapeTool : public PaintTool {
 public:
     // showBrushPreview: whether the brush follows the pointer while no button is held.
-    ShapeTool(DrawBuffer* drawBuffer, int showBrushPreview)
+    ShapeTool(DrawBuffer* drawBuffer, bool showBrushPreview)
         : PaintTool(drawBuffer), showBrushPreview_(showBrushPreview) {}
     ~ShapeTool() override;
 
@@ -22,7 +22,7 @@ public:
 private:
     Rect dragged(Point p) const { return Rect{start_.x, start_.y, p.x - start_.x, p.y - start_.y}; }
 
-    int showBrushPreview_;
+    bool showBrushPreview_;
     Point start_{0, 0};
     Point last_{0, 0};
     Rect preview_{0, 0, 0, 0};
@@ -31,14 +31,14 @@ private:
 // "Line": a line from the press point to the pointer.
 class LineTool final : public ShapeTool {
 public:
-    explicit LineTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
+    explicit LineTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, true) {}
     Rect makeShape(const Rect& rect) override;
 };
 
 // "Rectangle": an outline with corners at the press point and the pointer.
 class RectangleTool final : public ShapeTool {
 public:
-    explicit RectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
+    explicit RectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, true) {}
     Rect makeShape(const Rect& rect) override;
 };
 
@@ -46,20 +46,20 @@ public:
 // distances to the pointer.
 class CircleTool final : public ShapeTool {
 public:
-    explicit CircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 1) {}
+    explicit CircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, true) {}
     Rect makeShape(const Rect& rect) override;
 };
 
 // "Filled rectangle": as the rectangle, filled in the current fill style.
 class FilledRectangleTool final : public ShapeTool {
 public:
-    explicit FilledRectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 0) {}
+    explicit FilledRectangleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, false) {}
     Rect makeShape(const Rect& rect) override;
 };
 
 // "Filled circle": as the circle, filled in the current fill style.
 class FilledCircleTool final : public ShapeTool {
 public:
-    explicit FilledCircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, 0) {}
+    explicit FilledCircleTool(DrawBuffer* drawBuffer) : ShapeTool(drawBuffer, false) {}
     Rect makeShape(const Rect& rect) override;
 };

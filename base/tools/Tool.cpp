@@ -61,14 +61,14 @@ void PaintTool::growStroke(Rect& stroke, const Rect& bounds) {
         stroke = stroke.united(bounds);
     } else {
         stroke = bounds;
-        active_ = 1;
+        active_ = true;
     }
 }
 
 void PaintTool::endStroke(const Rect& stroke, Point p) {
     drawBuffer_->hideBrushPreview();
     if (active_) {
-        active_ = 0;
+        active_ = false;
         commit(stroke);
     } else {
         drawBuffer_->showBrushPreview(p.x, p.y);
@@ -79,6 +79,6 @@ void PaintTool::cancelStroke(const Rect& stroke) {
     drawBuffer_->hideBrushPreview();
     if (active_) {
         restore(stroke);
-        active_ = 0;
+        active_ = false;
     }
 }

@@ -33,7 +33,7 @@ public:
 
     DrawBuffer* drawBuffer() const { return drawBuffer_; }
     // Non-zero while a gesture is in progress.
-    int active() const { return active_; }
+    bool active() const { return active_; }
 
 protected:
     DisplayedDrawArea& view() const;
@@ -69,7 +69,7 @@ protected:
     };
 
     DrawBuffer* drawBuffer_;
-    int active_ = 0;
+    int active_ = false;
 };
 
 // The base of every tool that paints with the current brush and colours (all but the brush

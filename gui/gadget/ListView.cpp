@@ -41,8 +41,8 @@ void ListView::handle() {
     if (!m || m->messageClass != GADGET_DOWN || !window()) return;
     int r = (windowSystem().poll().y - window()->y() - gadget_.y - 2) / rowHeight_;
     if (r < 0 || r >= visibleRows_ || first_ + r >= entries_.size()) return;
-    for (TyIterator<Entry> it(entries_); it; ++it) (*it).selected = 0;
-    entries_[first_ + r].selected = 1;
+    for (TyIterator<Entry> it(entries_); it; ++it) (*it).selected = false;
+    entries_[first_ + r].selected = true;
     callAction();
     redrawList();
 }
@@ -88,11 +88,11 @@ const char* ListView::text(int index) const {
 }
 
 void ListView::select(int index) {
-    if (valid(index)) entries_[index].selected = 1;
+    if (valid(index)) entries_[index].selected = true;
 }
 
 void ListView::deselect(int index) {
-    if (valid(index)) entries_[index].selected = 0;
+    if (valid(index)) entries_[index].selected = false;
 }
 
 bool ListView::isSelected(int index) const {

@@ -13,7 +13,7 @@ class ListView : public Gadget {
 public:
     struct Entry {
         std::string text;
-        int selected = 0;
+        bool selected = false;
         int pen = 1;
     };
 
