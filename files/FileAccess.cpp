@@ -1,6 +1,7 @@
 #include "files/FileAccess.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 FILE* openFile(const char* name, const char* mode) {
@@ -16,5 +17,11 @@ FILE* openFile(const char* name, const char* mode) {
         errno = EISDIR;
         return nullptr;
     }
+    return file;
+}
+
+FILE* openForReading(const char* name, std::string& why) {
+    FILE* file = openFile(name, "rb");
+    if (!file) why = std::string("cannot open: ") + std::strerror(errno);
     return file;
 }

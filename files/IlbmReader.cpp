@@ -298,9 +298,10 @@ int readIlbm(FILE* file, IlbmImage& image, std::string* reason) {
 int readIlbm(const char* name, IlbmImage& image, std::string* reason) {
     image = IlbmImage{};
     if (!name) return 0;
-    FILE* file = openFile(name, "rb");
+    std::string why;
+    FILE* file = openForReading(name, why);
     if (!file) {
-        if (reason) *reason = std::string("cannot open: ") + std::strerror(errno);
+        if (reason) *reason = why;
         return 0;
     }
     int ok = readIlbm(file, image, reason);

@@ -52,11 +52,8 @@ DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string&
         why = "no file name";
         return nullptr;
     }
-    FILE* file = openFile(path, "rb");
-    if (!file) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return nullptr;
-    }
+    FILE* file = openForReading(path, why);
+    if (!file) return nullptr;
 
     KitImage image;
     KitStatus status = KitStatus::failure("not read");

@@ -82,20 +82,26 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
     }
 }
 
-DrawArea* RawLoader::loadPicture() {
+template <class T>
+T* RawLoader::readNamedFile(T* (RawLoader::*read)(FILE*)) {
     clearFailure();
     if (!name()) return nullptr;
-    FILE* file = openFile(name(), "rb");
+    std::string why;
+    FILE* file = openForReading(name(), why);
     if (!file) {
-        setFailure(std::string("cannot open: ") + std::strerror(errno));
+        setFailure(why);
         return nullptr;
     }
-    std::unique_ptr<DrawArea> area(loadPicture(file));
+    std::unique_ptr<T> result((this->*read)(file));
     if (std::fclose(file) != 0) {
         setFailure("read error");
         return nullptr;
     }
-    return area.release();
+    return result.release();
+}
+
+DrawArea* RawLoader::loadPicture() {
+    return readNamedFile<DrawArea>(&RawLoader::loadPicture);
 }
 
 Palette* RawLoader::loadPalette(FILE* file) {
@@ -115,17 +121,5 @@ Palette* RawLoader::loadPalette(FILE* file) {
 }
 
 Palette* RawLoader::loadPalette() {
-    clearFailure();
-    if (!name()) return nullptr;
-    FILE* file = openFile(name(), "rb");
-    if (!file) {
-        setFailure(std::string("cannot open: ") + std::strerror(errno));
-        return nullptr;
-    }
-    std::unique_ptr<Palette> palette(loadPalette(file));
-    if (std::fclose(file) != 0) {
-        setFailure("read error");
-        return nullptr;
-    }
-    return palette.release();
+    return readNamedFile<Palette>(&RawLoader::loadPalette);
 }

@@ -29,6 +29,10 @@ public:
     void setBitsPerGun(int bits) { bitsPerGun_ = bits == 8 ? 8 : 6; }
 
 private:
+    // Opens the named file, reads it with read and closes it; null with the reason on failure.
+    template <class T>
+    T* readNamedFile(T* (RawLoader::*read)(FILE*));
+
     int width_ = 320;
     int height_ = 200;
     int palettePosition_ = kRawPaletteBefore;

@@ -10,9 +10,10 @@
 PictureLoader* UniversalLoader::choose() {
     clearFailure();
     if (!name()) return nullptr;
-    FILE* file = openFile(name(), "rb");
+    std::string why;
+    FILE* file = openForReading(name(), why);
     if (!file) {
-        setFailure(std::string("cannot open: ") + std::strerror(errno));
+        setFailure(why);
         return nullptr;
     }
     PictureLoader* chosen = nullptr;
