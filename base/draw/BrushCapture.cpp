@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,7 @@ Brush* BrushCapture::rectangle(const DrawArea& area, Point a, Point b, int bg) {
     std::unique_ptr<DrawArea> image = grab(area, rect);
     auto mask = std::make_unique<DrawArea>(rect.width, rect.height);
     Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), bg);
+    brush->setImage(std::move(image), std::move(mask), bg);
     return brush;
 }
 
@@ -64,7 +65,7 @@ Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, 
             if (!marks[static_cast<ptrdiff_t>(y) * mask->stride() + x])
                 pixels[static_cast<ptrdiff_t>(y) * image->stride() + x] = static_cast<uint8_t>(bg);
     Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), bg);
+    brush->setImage(std::move(image), std::move(mask), bg);
     return brush;
 }
 

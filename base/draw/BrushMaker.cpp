@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 Brush* BrushMaker::startBrush() {
     DrawArea area(1, 1);
@@ -39,7 +40,7 @@ Brush* BrushMaker::squareBrush(int width, int height) {
     image->fill(1);
     auto mask = std::make_unique<DrawArea>(width, height);
     Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), 0);
+    brush->setImage(std::move(image), std::move(mask), 0);
     brush->setHandle(width / 2, height / 2);
     return brush;
 }

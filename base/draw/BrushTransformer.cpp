@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,7 @@ template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colo
         }
     }
     auto brush = std::make_unique<Brush>();
-    brush->setAreas(image.release(), mask.release());
+    brush->setAreas(std::move(image), std::move(mask));
     brush->setHandle(t.handleX() + 1, t.handleY() + 1);
     return brush;
 }
@@ -167,7 +168,7 @@ Brush* BrushTransformer::transform() const {
     }
 
     auto brush = std::make_unique<Brush>();
-    brush->setAreas(image.release(), mask.release());
+    brush->setAreas(std::move(image), std::move(mask));
     // The handle pixel's square, mapped: its top-left corner names the new handle pixel
     // (a mirrored handle stays on the mirrored pixel). The small offset absorbs the float
     // error of the rotation.
