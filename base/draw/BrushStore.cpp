@@ -4,37 +4,34 @@
 #include "base/draw/BrushTransformer.h"
 #include "base/draw/DrawSettings.h"
 
-BrushStore::BrushStore(DrawSettings* settings, BrushTransformer* transformer)
-    : settings_(settings), transformer_(transformer) {
-    for (Brush*& slot : slots_) slot = new Brush();
-}
+#include <memory>
+#include <utility>
 
-BrushStore::~BrushStore() {
-    for (Brush* slot : slots_) delete slot;
-}
+BrushStore::BrushStore(DrawSettings* settings, BrushTransformer* transformer)
+    : settings_(settings), transformer_(transformer) {}
+
+BrushStore::~BrushStore() = default;
 
 void BrushStore::exchange(int i) {
     if (i < 0 || i >= kSlots) return;
-    Brush* old = slots_[i];
+    std::unique_ptr<Brush>& slot = slots_[i];
     const Brush* current = settings_->brush();
-    slots_[i] = current ? new Brush(*current) : nullptr;
-    if (old->image()) {
-        settings_->setBrush(old);
-        if (transformer_) transformer_->setBaseAndSaved(*old);
-    } else if (slots_[i]) {
-        delete old;
-    } else {
-        slots_[i] = old; // no current brush and nothing stored: the slot stays empty
+    std::unique_ptr<Brush> copy = current ? std::make_unique<Brush>(*current) : nullptr;
+    if (slot && slot->image()) {
+        Brush* stored = slot.release();
+        settings_->setBrush(stored);
+        if (transformer_) transformer_->setBaseAndSaved(*stored);
     }
-    if (!slots_[i]) slots_[i] = new Brush(); // the stored brush went out; the slot is empty
+    // A brush without an image leaves the slot empty.
+    slot = copy && copy->image() ? std::move(copy) : nullptr;
 }
 
 DrawArea* BrushStore::imageOf(int i) const {
-    if (i < 0 || i >= kSlots) return nullptr;
+    if (i < 0 || i >= kSlots || !slots_[i]) return nullptr;
     return slots_[i]->image();
 }
 
 DrawArea* BrushStore::maskOf(int i) const {
-    if (i < 0 || i >= kSlots) return nullptr;
+    if (i < 0 || i >= kSlots || !slots_[i]) return nullptr;
     return slots_[i]->mask();
 }

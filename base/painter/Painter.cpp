@@ -68,7 +68,7 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     // The first brush: one pixel of colour 1, the background colour transparent.
     DrawArea pixel(1, 1);
     pixel.fill(1);
-    setBaseBrush(new Brush(pixel, settings_->bg));
+    setBaseBrush(std::make_unique<Brush>(pixel, settings_->bg));
     settings_->drawMode = kModeColor;
     // Last, so that a constructor that fails leaves the preferences no undo buffer to resize.
     if (preferences) undo_->attachTo(*preferences);
@@ -250,13 +250,14 @@ int Painter::fillStyle() const {
 
 // ---- Brushes
 
-void Painter::setBaseBrush(Brush* brush) {
-    settings_->setBrush(brush);
-    bufferSet_->brushTransformer()->setBaseAndSaved(*brush);
+void Painter::setBaseBrush(std::unique_ptr<Brush> brush) {
+    Brush* current = brush.release();
+    settings_->setBrush(current);
+    bufferSet_->brushTransformer()->setBaseAndSaved(*current);
 }
 
-void Painter::setTransformed(Brush* brush) {
-    if (brush) settings_->setBrush(brush);
+void Painter::setTransformed(std::unique_ptr<Brush> brush) {
+    if (brush) settings_->setBrush(brush.release());
 }
 
 void Painter::roundBrush(int radius) {

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -137,7 +138,7 @@ void BM_FillPolygon(benchmark::State& state) {
     DrawArea area(kSide, kSide);
     DrawSettings settings;
     settings.fillStyle = static_cast<uint8_t>(state.range(0));
-    settings.setBrush(BrushMaker::roundBrush(8));
+    settings.setBrush(BrushMaker::roundBrush(8).release());
     Plotter plotter(&settings, &area);
     TyList<Point> outline = star();
     // The star's pixel count, from a plain fill of a cleared area.
@@ -172,7 +173,7 @@ void BM_StampLine(benchmark::State& state) {
     DrawSettings settings;
     settings.drawMode = static_cast<uint8_t>(state.range(0));
     settings.fg = 20;
-    settings.setBrush(BrushMaker::roundBrush(8));
+    settings.setBrush(BrushMaker::roundBrush(8).release());
     Plotter plotter(&settings, &area);
     const int64_t brushPixels = countNonZero(*settings.brush()->mask());
     for (auto _ : state) {
@@ -201,9 +202,8 @@ void BM_Rotate256By30(benchmark::State& state) {
         state.PauseTiming();
         transformer.setBaseAndSaved(brush);
         state.ResumeTiming();
-        Brush* rotated = transformer.rotate(30 << 16);
+        std::unique_ptr<Brush> rotated = transformer.rotate(30 << 16);
         pixels += int64_t{rotated->width()} * rotated->height();
-        delete rotated;
     }
     state.SetItemsProcessed(pixels);
 }

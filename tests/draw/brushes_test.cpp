@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 using namespace fixtures;
 
 namespace {
@@ -32,13 +35,11 @@ Look lookOf(const Brush& brush) {
     return Look{rowsOf(*brush.image()), rowsOf(*brush.mask()), brush.handleX(), brush.handleY()};
 }
 
-// Looks at a brush returned by the transformer and deletes it.
-Look take(Brush* brush) {
+// Looks at a brush returned by the transformer.
+Look take(const std::unique_ptr<Brush>& brush) {
     EXPECT_NE(brush, nullptr);
     if (!brush) return Look{};
-    Look look = lookOf(*brush);
-    delete brush;
-    return look;
+    return lookOf(*brush);
 }
 
 } // namespace
@@ -69,7 +70,7 @@ TEST(Brush, MaskFollowsTheTransparentColourAndCopiesAreDeep) {
 TEST(BrushMaker, BuiltInBrushes) {
     struct Case {
         const char* name;
-        Brush* brush;
+        std::unique_ptr<Brush> brush;
         Look expected;
     };
     const Case cases[] = {
@@ -87,10 +88,7 @@ TEST(BrushMaker, BuiltInBrushes) {
         {"square 3x2", BrushMaker::squareBrush(3, 2), {{"111", "111"}, {"111", "111"}, 1, 1}},
         {"square 1x1", BrushMaker::squareBrush(1, 1), {{"1"}, {"1"}, 0, 0}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
-        delete c.brush;
-    }
+    for (const Case& c : cases) EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
 }
 
 TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
@@ -101,9 +99,8 @@ TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
 
 TEST(BrushMaker, TextBrushAndHandlePositions) {
     auto text = areaOf({"0110", "1001", "0110"});
-    Brush* brush = BrushMaker::textBrush(*text);
+    std::unique_ptr<Brush> brush = BrushMaker::textBrush(*text);
     EXPECT_EQ(lookOf(*brush), (Look{{"0110", "1001", "0110"}, {"0110", "1001", "0110"}, 2, 1}));
-    delete brush;
 
     struct Case {
         HandlePosition position;
@@ -116,11 +113,10 @@ TEST(BrushMaker, TextBrushAndHandlePositions) {
         {HandlePosition::kBottomLeft, 4, 3, 0, 2}, {HandlePosition::kBottomRight, 4, 3, 3, 2},
     };
     for (const Case& c : cases) {
-        Brush* b = BrushMaker::squareBrush(c.w, c.h);
-        BrushMaker::setHandlePosition(b, c.position);
+        std::unique_ptr<Brush> b = BrushMaker::squareBrush(c.w, c.h);
+        BrushMaker::setHandlePosition(b.get(), c.position);
         EXPECT_EQ(b->handleX(), c.hx);
         EXPECT_EQ(b->handleY(), c.hy);
-        delete b;
     }
     BrushMaker::setHandlePosition(nullptr, HandlePosition::kCenter); // nothing happens
 }
@@ -136,7 +132,7 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
     EXPECT_EQ(settings.brush(), nullptr);
     EXPECT_EQ(store.imageOf(2), nullptr);
 
-    settings.setBrush(BrushMaker::squareBrush(2, 1));
+    settings.setBrush(BrushMaker::squareBrush(2, 1).release());
     Brush* first = settings.brush();
     store.exchange(0); // empty slot: keeps the current brush, stores a copy
     EXPECT_EQ(settings.brush(), first);
@@ -163,9 +159,8 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
 
 TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
     auto picture = areaOf({"5555", "5125", "5355"});
-    Brush* brush = BrushCapture::rectangle(*picture, Point{2, 2}, Point{1, 1}, 5);
+    std::unique_ptr<Brush> brush = BrushCapture::rectangle(*picture, Point{2, 2}, Point{1, 1}, 5);
     EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 0, 0}));
-    delete brush;
 
     // A single background pixel gives an empty mask: Color stamps nothing unless Replace.
     DrawSettings settings;
@@ -173,7 +168,7 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
     settings.fg = 7;
     auto target = areaOf({"000"});
     Plotter plotter(&settings, target.get());
-    settings.setBrush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5));
+    settings.setBrush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5).release());
     EXPECT_EQ(rowsOf(*settings.brush()->mask()), (Rows{"0"}));
     plotter.stamp(1, 0);
     EXPECT_EQ(rowsOf(*target), (Rows{"000"}));
@@ -190,21 +185,23 @@ TEST(BrushCapture, RightButtonCutsTheBrushOut) {
     settings.primary = 0;
     Plotter plotter(&settings, picture.get());
     BrushTransformer transformer;
-    Brush* brush = BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
-    Rect cut = BrushCapture::makeCurrent(plotter, brush, Point{1, 1}, &transformer);
+    std::unique_ptr<Brush> brush =
+        BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
+    const Brush* captured = brush.get();
+    Rect cut = BrushCapture::makeCurrent(plotter, std::move(brush), Point{1, 1}, &transformer);
     EXPECT_EQ(cut, (Rect{1, 1, 3, 3}));
     EXPECT_EQ(rowsOf(*picture), (Rows{"5555", "5555", "5555"}));
-    EXPECT_EQ(settings.brush(), brush);
-    EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 1, 1}));
+    EXPECT_EQ(settings.brush(), captured);
+    EXPECT_EQ(lookOf(*captured), (Look{{"12", "35"}, {"11", "10"}, 1, 1}));
     ASSERT_NE(transformer.base(), nullptr);
-    EXPECT_EQ(lookOf(*transformer.base()), lookOf(*brush));
+    EXPECT_EQ(lookOf(*transformer.base()), lookOf(*captured));
 
     // The left button leaves the picture alone.
     auto other = areaOf({"5125"});
     settings.primary = 1;
     Plotter left(&settings, other.get());
-    Brush* copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
-    EXPECT_TRUE(BrushCapture::makeCurrent(left, copy, Point{1, 0}, nullptr).isEmpty());
+    std::unique_ptr<Brush> copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
+    EXPECT_TRUE(BrushCapture::makeCurrent(left, std::move(copy), Point{1, 0}, nullptr).isEmpty());
     EXPECT_EQ(rowsOf(*other), (Rows{"5125"}));
 }
 
@@ -221,9 +218,9 @@ TEST(BrushCapture, OutlineTakesThePixelsInsideThePolygon) {
                         0,
                         0};
     for (const TyList<Point>* outline : {&open, &closed}) {
-        Brush* brush = BrushCapture::outline(*picture, *outline, 0);
+        std::unique_ptr<Brush> brush = BrushCapture::outline(*picture, *outline, 0);
+        ASSERT_NE(brush, nullptr);
         EXPECT_EQ(lookOf(*brush), expected);
-        delete brush;
     }
     EXPECT_EQ(BrushCapture::outline(*picture, TyList<Point>(), 0), nullptr);
 }
@@ -255,16 +252,14 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
     EXPECT_EQ(take(t.scale(2048, 4096)), (Look{{"5", "6"}, {"1", "1"}, 0, 0}));
     delete line;
 
-    Brush* wide = BrushMaker::squareBrush(5, 3);
+    std::unique_ptr<Brush> wide = BrushMaker::squareBrush(5, 3);
     t.setBaseAndSaved(*wide);
-    Brush* turned = t.rotate90();
+    std::unique_ptr<Brush> turned = t.rotate90();
     EXPECT_EQ(turned->width(), 3);
     EXPECT_EQ(turned->height(), 5);
-    delete turned;
     turned = t.rotate90();
     EXPECT_EQ(turned->width(), 5);
     EXPECT_EQ(turned->height(), 3);
-    delete turned;
     // A quarter turn keeps every pixel: 12 / 34 becomes 31 / 42, the handle on pixel 1 (the
     // 2) moves with it.
     Brush* square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
@@ -272,12 +267,10 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
     EXPECT_EQ(take(t.rotate90()), (Look{{"31", "42"}, {"11", "11"}, 1, 1}));
     delete square;
     t.setBaseAndSaved(*wide);
-    delete t.restore();
+    t.restore();
     turned = t.rotate(90 << 16);
     EXPECT_EQ(turned->width(), 3);
     EXPECT_EQ(turned->height(), 5);
-    delete turned;
-    delete wide;
 }
 
 TEST(BrushTransformer, OutlineTrimAndRestore) {
@@ -297,7 +290,7 @@ TEST(BrushTransformer, OutlineTrimAndRestore) {
               (Look{{"0000000", "0000000", "0000000"}, {"0000000", "0000000", "0000000"}, 3, 1}));
 
     // Trim keeps the inside of a solid block.
-    Brush* block = BrushMaker::squareBrush(3, 3);
+    std::unique_ptr<Brush> block = BrushMaker::squareBrush(3, 3);
     t.setBaseAndSaved(*block);
     EXPECT_EQ(take(t.trim()), (Look{{"00000", "00000", "00100", "00000", "00000"},
                                     {"00000", "00000", "00100", "00000", "00000"},
@@ -312,6 +305,5 @@ TEST(BrushTransformer, OutlineTrimAndRestore) {
     EXPECT_EQ(m[1], 0.0f);
     EXPECT_EQ(m[2], 0.0f);
     EXPECT_EQ(m[3], 1.0f);
-    delete block;
     delete line;
 }
