@@ -74,7 +74,7 @@ Rect BrushCapture::makeCurrent(Plotter& plotter, std::unique_ptr<Brush> brush, P
                                BrushTransformer* transformer) {
     DrawSettings& settings = *plotter.settings();
     Brush& current = *brush;
-    settings.setBrush(brush.release());
+    settings.setBrush(std::move(brush));
     Rect cut{topLeft.x, topLeft.y, 0, 0};
     if (settings.primary == 0) {
         current.setHandle(0, 0);

@@ -15,15 +15,16 @@ BrushStore::~BrushStore() = default;
 void BrushStore::exchange(int i) {
     if (i < 0 || i >= kSlots) return;
     std::unique_ptr<Brush>& slot = slots_[i];
-    const Brush* current = settings_->brush();
-    std::unique_ptr<Brush> copy = current ? std::make_unique<Brush>(*current) : nullptr;
-    if (slot && slot->image()) {
-        Brush* stored = slot.release();
-        settings_->setBrush(stored);
-        if (transformer_) transformer_->setBaseAndSaved(*stored);
+    if (slot) {
+        // The stored brush and the current one change places.
+        std::unique_ptr<Brush> current = settings_->takeBrush();
+        settings_->setBrush(std::move(slot));
+        if (transformer_) transformer_->setBaseAndSaved(*settings_->brush());
+        slot = std::move(current);
+    } else if (const Brush* current = settings_->brush()) {
+        slot = std::make_unique<Brush>(*current);
     }
-    // A brush without an image leaves the slot empty.
-    slot = copy && copy->image() ? std::move(copy) : nullptr;
+    if (slot && !slot->image()) slot.reset(); // a brush without an image leaves the slot empty
 }
 
 DrawArea* BrushStore::imageOf(int i) const {

@@ -2,6 +2,8 @@
 
 #include "base/draw/Brush.h"
 
+#include <utility>
+
 DrawSettings::DrawSettings() = default;
 
 DrawSettings::DrawSettings(const DrawSettings& other)
@@ -29,8 +31,14 @@ DrawSettings& DrawSettings::operator=(const DrawSettings& other) {
 
 DrawSettings::~DrawSettings() = default;
 
-void DrawSettings::setBrush(Brush* brush) {
-    if (brush == brush_) return;
-    ownedBrush_.reset(brush);
-    brush_ = brush;
+void DrawSettings::setBrush(std::unique_ptr<Brush> brush) {
+    ownedBrush_ = std::move(brush);
+    brush_ = ownedBrush_.get();
+}
+
+std::unique_ptr<Brush> DrawSettings::takeBrush() {
+    std::unique_ptr<Brush> brush = std::move(ownedBrush_);
+    if (!brush && brush_) brush = std::make_unique<Brush>(*brush_);
+    brush_ = nullptr;
+    return brush;
 }

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 Painter* painter = nullptr;
 
@@ -251,13 +252,12 @@ int Painter::fillStyle() const {
 // ---- Brushes
 
 void Painter::setBaseBrush(std::unique_ptr<Brush> brush) {
-    Brush* current = brush.release();
-    settings_->setBrush(current);
-    bufferSet_->brushTransformer()->setBaseAndSaved(*current);
+    settings_->setBrush(std::move(brush));
+    bufferSet_->brushTransformer()->setBaseAndSaved(*settings_->brush());
 }
 
 void Painter::setTransformed(std::unique_ptr<Brush> brush) {
-    if (brush) settings_->setBrush(brush.release());
+    if (brush) settings_->setBrush(std::move(brush));
 }
 
 void Painter::roundBrush(int radius) {

@@ -138,7 +138,7 @@ void BM_FillPolygon(benchmark::State& state) {
     DrawArea area(kSide, kSide);
     DrawSettings settings;
     settings.fillStyle = static_cast<uint8_t>(state.range(0));
-    settings.setBrush(BrushMaker::roundBrush(8).release());
+    settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
     TyList<Point> outline = star();
     // The star's pixel count, from a plain fill of a cleared area.
@@ -173,7 +173,7 @@ void BM_StampLine(benchmark::State& state) {
     DrawSettings settings;
     settings.drawMode = static_cast<uint8_t>(state.range(0));
     settings.fg = 20;
-    settings.setBrush(BrushMaker::roundBrush(8).release());
+    settings.setBrush(BrushMaker::roundBrush(8));
     Plotter plotter(&settings, &area);
     const int64_t brushPixels = countNonZero(*settings.brush()->mask());
     for (auto _ : state) {

@@ -132,7 +132,7 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
     EXPECT_EQ(settings.brush(), nullptr);
     EXPECT_EQ(store.imageOf(2), nullptr);
 
-    settings.setBrush(BrushMaker::squareBrush(2, 1).release());
+    settings.setBrush(BrushMaker::squareBrush(2, 1));
     Brush* first = settings.brush();
     store.exchange(0); // empty slot: keeps the current brush, stores a copy
     EXPECT_EQ(settings.brush(), first);
@@ -144,9 +144,10 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
     EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"11"}));
 
     settings.setBrush(brushOf({"22"}, {"11"}));
-    store.exchange(0); // a filled slot swaps with the current brush
+    const DrawArea* currentImage = settings.brush()->image();
+    store.exchange(0); // a filled slot swaps with the current brush, which moves in uncopied
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"11"}));
-    EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"22"}));
+    EXPECT_EQ(store.imageOf(0), currentImage);
     ASSERT_NE(transformer.base(), nullptr); // the brush taken out is the transformer's base
     EXPECT_EQ(rowsOf(*transformer.base()->image()), (Rows{"11"}));
 
@@ -168,7 +169,7 @@ TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
     settings.fg = 7;
     auto target = areaOf({"000"});
     Plotter plotter(&settings, target.get());
-    settings.setBrush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5).release());
+    settings.setBrush(BrushCapture::rectangle(*picture, Point{0, 0}, Point{0, 0}, 5));
     EXPECT_EQ(rowsOf(*settings.brush()->mask()), (Rows{"0"}));
     plotter.stamp(1, 0);
     EXPECT_EQ(rowsOf(*target), (Rows{"000"}));
@@ -229,7 +230,7 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
     BrushTransformer t;
     EXPECT_EQ(t.transform(), nullptr); // no base yet
     EXPECT_EQ(t.scale(8192, 4096), nullptr);
-    Brush* base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
+    std::unique_ptr<Brush> base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
     t.setBaseAndSaved(*base);
 
     EXPECT_EQ(take(t.scale(8192, 4096)), (Look{{"112233", "445566"}, {"111100", "111111"}, 2, 0}));
@@ -242,15 +243,13 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
     EXPECT_EQ(take(t.scale(-4096, 4096)), lookOf(*base)); // flipping twice is the identity
     EXPECT_EQ(take(t.scale(4096, -4096)), (Look{{"456", "123"}, {"111", "110"}, 1, 1}));
     EXPECT_EQ(take(t.scale(4096, -4096)), lookOf(*base));
-    delete base;
 }
 
 TEST(BrushTransformer, HalveAndRotateSizes) {
     BrushTransformer t;
-    Brush* line = brushOf({"5", "6"}, {"1", "1"});
+    std::unique_ptr<Brush> line = brushOf({"5", "6"}, {"1", "1"});
     t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.scale(2048, 4096)), (Look{{"5", "6"}, {"1", "1"}, 0, 0}));
-    delete line;
 
     std::unique_ptr<Brush> wide = BrushMaker::squareBrush(5, 3);
     t.setBaseAndSaved(*wide);
@@ -262,10 +261,9 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
     EXPECT_EQ(turned->height(), 3);
     // A quarter turn keeps every pixel: 12 / 34 becomes 31 / 42, the handle on pixel 1 (the
     // 2) moves with it.
-    Brush* square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
+    std::unique_ptr<Brush> square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
     t.setBaseAndSaved(*square);
     EXPECT_EQ(take(t.rotate90()), (Look{{"31", "42"}, {"11", "11"}, 1, 1}));
-    delete square;
     t.setBaseAndSaved(*wide);
     t.restore();
     turned = t.rotate(90 << 16);
@@ -275,16 +273,15 @@ TEST(BrushTransformer, HalveAndRotateSizes) {
 
 TEST(BrushTransformer, OutlineTrimAndRestore) {
     BrushTransformer t;
-    Brush* dot = brushOf({"5"}, {"1"});
+    std::unique_ptr<Brush> dot = brushOf({"5"}, {"1"});
     t.setBaseAndSaved(*dot);
     EXPECT_EQ(take(t.outline(9)), (Look{{"090", "959", "090"}, {"010", "111", "010"}, 1, 1}));
     // The outlined brush is the new base: doubling now samples it.
     EXPECT_EQ(take(t.scale(8192, 4096)),
               (Look{{"009900", "995599", "009900"}, {"001100", "111111", "001100"}, 2, 1}));
     EXPECT_EQ(take(t.restore()), lookOf(*dot));
-    delete dot;
 
-    Brush* line = brushOf({"55555"}, {"11111"}, 2, 0);
+    std::unique_ptr<Brush> line = brushOf({"55555"}, {"11111"}, 2, 0);
     t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.trim()),
               (Look{{"0000000", "0000000", "0000000"}, {"0000000", "0000000", "0000000"}, 3, 1}));
@@ -305,5 +302,4 @@ TEST(BrushTransformer, OutlineTrimAndRestore) {
     EXPECT_EQ(m[1], 0.0f);
     EXPECT_EQ(m[2], 0.0f);
     EXPECT_EQ(m[3], 1.0f);
-    delete line;
 }
