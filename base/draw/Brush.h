@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class DrawArea;
 
 // What a stamp lays down: an image with a 0/1 mask of the same size, and a handle, the brush
@@ -17,9 +19,9 @@ public:
 
     // Takes both areas (same size): every mask pixel becomes 1 where the image pixel differs
     // from transparent, else 0. The size becomes the image's.
-    void setImage(DrawArea* image, DrawArea* mask, int transparent);
+    void setImage(std::unique_ptr<DrawArea> image, std::unique_ptr<DrawArea> mask, int transparent);
     // Takes both areas (same size) as they are.
-    void setAreas(DrawArea* image, DrawArea* mask);
+    void setAreas(std::unique_ptr<DrawArea> image, std::unique_ptr<DrawArea> mask);
     void setHandle(int hx, int hy) {
         handleX_ = hx;
         handleY_ = hy;
@@ -29,14 +31,14 @@ public:
     int height() const { return height_; }
     int handleX() const { return handleX_; }
     int handleY() const { return handleY_; }
-    DrawArea* image() const { return image_; }
-    DrawArea* mask() const { return mask_; }
+    DrawArea* image() const { return image_.get(); }
+    DrawArea* mask() const { return mask_.get(); }
 
 private:
     int width_ = 0;
     int height_ = 0;
     int handleX_ = 0;
     int handleY_ = 0;
-    DrawArea* image_ = nullptr;
-    DrawArea* mask_ = nullptr;
+    std::unique_ptr<DrawArea> image_;
+    std::unique_ptr<DrawArea> mask_;
 };

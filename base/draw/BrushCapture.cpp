@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -23,18 +24,19 @@ std::unique_ptr<DrawArea> grab(const DrawArea& area, const Rect& rect) {
 
 } // namespace
 
-Brush* BrushCapture::rectangle(const DrawArea& area, Point a, Point b, int bg) {
+std::unique_ptr<Brush> BrushCapture::rectangle(const DrawArea& area, Point a, Point b, int bg) {
     Rect rect = Rect{a.x, a.y, b.x - a.x, b.y - a.y}.normalised();
     rect.width += 1;
     rect.height += 1;
     std::unique_ptr<DrawArea> image = grab(area, rect);
     auto mask = std::make_unique<DrawArea>(rect.width, rect.height);
-    Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), bg);
+    auto brush = std::make_unique<Brush>();
+    brush->setImage(std::move(image), std::move(mask), bg);
     return brush;
 }
 
-Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, int bg) {
+std::unique_ptr<Brush> BrushCapture::outline(const DrawArea& area, const TyList<Point>& points,
+                                             int bg) {
     if (points.isEmpty()) return nullptr;
     int left = points.head().x, right = left, top = points.head().y, bottom = top;
     for (TyReadOnlyIterator<Point> it(points); it.isValid(); ++it) {
@@ -63,23 +65,24 @@ Brush* BrushCapture::outline(const DrawArea& area, const TyList<Point>& points, 
         for (int x = 0; x < rect.width; ++x)
             if (!marks[static_cast<ptrdiff_t>(y) * mask->stride() + x])
                 pixels[static_cast<ptrdiff_t>(y) * image->stride() + x] = static_cast<uint8_t>(bg);
-    Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), bg);
+    auto brush = std::make_unique<Brush>();
+    brush->setImage(std::move(image), std::move(mask), bg);
     return brush;
 }
 
-Rect BrushCapture::makeCurrent(Plotter& plotter, Brush* brush, Point topLeft,
-                                BrushTransformer* transformer) {
+Rect BrushCapture::makeCurrent(Plotter& plotter, std::unique_ptr<Brush> brush, Point topLeft,
+                               BrushTransformer* transformer) {
     DrawSettings& settings = *plotter.settings();
-    settings.setBrush(brush);
+    Brush& current = *brush;
+    settings.setBrush(std::move(brush));
     Rect cut{topLeft.x, topLeft.y, 0, 0};
     if (!settings.primary) {
-        brush->setHandle(0, 0);
+        current.setHandle(0, 0);
         PointShape stamp(&plotter, topLeft.x, topLeft.y);
         cut = stamp.bounds();
         stamp.draw();
     }
-    brush->setHandle(brush->width() / 2, brush->height() / 2);
-    if (transformer) transformer->setBaseAndSaved(*brush);
+    current.setHandle(current.width() / 2, current.height() / 2);
+    if (transformer) transformer->setBaseAndSaved(current);
     return cut;
 }

@@ -9,14 +9,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
-Brush* BrushMaker::startBrush() {
+std::unique_ptr<Brush> BrushMaker::startBrush() {
     DrawArea area(1, 1);
     area.fill(1);
-    return new Brush(area, 0);
+    return std::make_unique<Brush>(area, 0);
 }
 
-Brush* BrushMaker::roundBrush(int radius) {
+std::unique_ptr<Brush> BrushMaker::roundBrush(int radius) {
     // clang-format off
     TY_ASSERT(radius>=1, "painter");
     // clang-format on
@@ -26,26 +27,26 @@ Brush* BrushMaker::roundBrush(int radius) {
     Plotter plotter(&settings, &area);
     FilledEllipseShape disc(&plotter, Rect{s, s, s, s});
     disc.draw();
-    Brush* brush = new Brush(area, 0);
+    auto brush = std::make_unique<Brush>(area, 0);
     brush->setHandle(s, s);
     return brush;
 }
 
-Brush* BrushMaker::squareBrush(int width, int height) {
+std::unique_ptr<Brush> BrushMaker::squareBrush(int width, int height) {
     // clang-format off
     TY_ASSERT(width>=1 && height>=1, "painter");
     // clang-format on
     auto image = std::make_unique<DrawArea>(width, height);
     image->fill(1);
     auto mask = std::make_unique<DrawArea>(width, height);
-    Brush* brush = new Brush();
-    brush->setImage(image.release(), mask.release(), 0);
+    auto brush = std::make_unique<Brush>();
+    brush->setImage(std::move(image), std::move(mask), 0);
     brush->setHandle(width / 2, height / 2);
     return brush;
 }
 
-Brush* BrushMaker::textBrush(const DrawArea& text) {
-    Brush* brush = new Brush(text, 0);
+std::unique_ptr<Brush> BrushMaker::textBrush(const DrawArea& text) {
+    auto brush = std::make_unique<Brush>(text, 0);
     brush->setHandle(brush->width() / 2, brush->height() / 2);
     return brush;
 }

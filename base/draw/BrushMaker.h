@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class Brush;
 class DrawArea;
 
@@ -11,13 +13,13 @@ enum class HandlePosition { kCenter, kTopLeft, kTopRight, kBottomLeft, kBottomRi
 class BrushMaker {
 public:
     // 1 x 1 of colour 1, handle (0, 0).
-    static Brush* startBrush();
+    static std::unique_ptr<Brush> startBrush();
     // A disc of colour 1 and diameter 2 * radius - 1, handle on its centre.
-    static Brush* roundBrush(int radius);
+    static std::unique_ptr<Brush> roundBrush(int radius);
     // width x height of colour 1, handle (width / 2, height / 2).
-    static Brush* squareBrush(int width, int height);
+    static std::unique_ptr<Brush> squareBrush(int width, int height);
     // The rendered text, colour 0 transparent, handle in the middle.
-    static Brush* textBrush(const DrawArea& text);
+    static std::unique_ptr<Brush> textBrush(const DrawArea& text);
     // Moves the handle of brush; nothing without a brush.
     static void setHandlePosition(Brush* brush, HandlePosition position);
 };

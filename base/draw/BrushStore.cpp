@@ -4,37 +4,35 @@
 #include "base/draw/BrushTransformer.h"
 #include "base/draw/DrawSettings.h"
 
-BrushStore::BrushStore(DrawSettings* settings, BrushTransformer* transformer)
-    : settings_(settings), transformer_(transformer) {
-    for (Brush*& slot : slots_) slot = new Brush();
-}
+#include <memory>
+#include <utility>
 
-BrushStore::~BrushStore() {
-    for (Brush* slot : slots_) delete slot;
-}
+BrushStore::BrushStore(DrawSettings* settings, BrushTransformer* transformer)
+    : settings_(settings), transformer_(transformer) {}
+
+BrushStore::~BrushStore() = default;
 
 void BrushStore::exchange(int i) {
     if (i < 0 || i >= kSlots) return;
-    Brush* old = slots_[i];
-    const Brush* current = settings_->brush();
-    slots_[i] = current ? new Brush(*current) : nullptr;
-    if (old->image()) {
-        settings_->setBrush(old);
-        if (transformer_) transformer_->setBaseAndSaved(*old);
-    } else if (slots_[i]) {
-        delete old;
-    } else {
-        slots_[i] = old; // no current brush and nothing stored: the slot stays empty
+    std::unique_ptr<Brush>& slot = slots_[i];
+    if (slot) {
+        // The stored brush and the current one change places.
+        std::unique_ptr<Brush> current = settings_->takeBrush();
+        settings_->setBrush(std::move(slot));
+        if (transformer_) transformer_->setBaseAndSaved(*settings_->brush());
+        slot = std::move(current);
+    } else if (const Brush* current = settings_->brush()) {
+        slot = std::make_unique<Brush>(*current);
     }
-    if (!slots_[i]) slots_[i] = new Brush(); // the stored brush went out; the slot is empty
+    if (slot && !slot->image()) slot.reset(); // a brush without an image leaves the slot empty
 }
 
 DrawArea* BrushStore::imageOf(int i) const {
-    if (i < 0 || i >= kSlots) return nullptr;
+    if (i < 0 || i >= kSlots || !slots_[i]) return nullptr;
     return slots_[i]->image();
 }
 
 DrawArea* BrushStore::maskOf(int i) const {
-    if (i < 0 || i >= kSlots) return nullptr;
+    if (i < 0 || i >= kSlots || !slots_[i]) return nullptr;
     return slots_[i]->mask();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class Brush;
 class BrushTransformer;
 class DrawArea;
@@ -28,5 +30,5 @@ public:
 private:
     DrawSettings* settings_;
     BrushTransformer* transformer_;
-    Brush* slots_[kSlots];
+    std::unique_ptr<Brush> slots_[kSlots]; // null while the slot is empty
 };

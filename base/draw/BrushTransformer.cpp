@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,7 @@ template <typename Rule> std::unique_ptr<Brush> reshape(const Brush& t, int colo
         }
     }
     auto brush = std::make_unique<Brush>();
-    brush->setAreas(image.release(), mask.release());
+    brush->setAreas(std::move(image), std::move(mask));
     brush->setHandle(t.handleX() + 1, t.handleY() + 1);
     return brush;
 }
@@ -51,10 +52,7 @@ BrushTransformer::BrushTransformer() {
     resetMatrix();
 }
 
-BrushTransformer::~BrushTransformer() {
-    delete base_;
-    delete saved_;
-}
+BrushTransformer::~BrushTransformer() = default;
 
 void BrushTransformer::resetMatrix() {
     m_[0] = 1;
@@ -64,16 +62,13 @@ void BrushTransformer::resetMatrix() {
 }
 
 void BrushTransformer::setBase(const Brush& brush) {
-    Brush* copy = new Brush(brush);
-    delete base_;
-    base_ = copy;
+    base_ = std::make_unique<Brush>(brush);
 }
 
 void BrushTransformer::setBaseAndSaved(const Brush& brush) {
     auto saved = std::make_unique<Brush>(brush);
     setBase(brush);
-    delete saved_;
-    saved_ = saved.release();
+    saved_ = std::move(saved);
     resetMatrix();
 }
 
@@ -85,12 +80,12 @@ void BrushTransformer::premultiply(float a0, float a1, float a2, float a3) {
     m_[3] = a2 * m1 + a3 * m3;
 }
 
-Brush* BrushTransformer::scale(int a, int b) {
+std::unique_ptr<Brush> BrushTransformer::scale(int a, int b) {
     premultiply(a / 4096.0f, 0, 0, b / 4096.0f);
     return transform();
 }
 
-Brush* BrushTransformer::rotate(int angle) {
+std::unique_ptr<Brush> BrushTransformer::rotate(int angle) {
     const double t = angle * 3.14159265358979 / 180 / 65536;
     const float c = static_cast<float>(std::cos(t));
     const float s = static_cast<float>(std::sin(t));
@@ -98,7 +93,7 @@ Brush* BrushTransformer::rotate(int angle) {
     return transform();
 }
 
-Brush* BrushTransformer::rotate90() {
+std::unique_ptr<Brush> BrushTransformer::rotate90() {
     const float t = 1.5707964f;
     const float c = std::cos(t);
     const float s = std::sin(t);
@@ -106,7 +101,7 @@ Brush* BrushTransformer::rotate90() {
     return transform();
 }
 
-Brush* BrushTransformer::transform() const {
+std::unique_ptr<Brush> BrushTransformer::transform() const {
     if (!base_) return nullptr;
     const double m0 = m_[0], m1 = m_[1], m2 = m_[2], m3 = m_[3];
     const int w = base_->width(), h = base_->height();
@@ -167,7 +162,7 @@ Brush* BrushTransformer::transform() const {
     }
 
     auto brush = std::make_unique<Brush>();
-    brush->setAreas(image.release(), mask.release());
+    brush->setAreas(std::move(image), std::move(mask));
     // The handle pixel's square, mapped: its top-left corner names the new handle pixel
     // (a mirrored handle stays on the mirrored pixel). The small offset absorbs the float
     // error of the rotation.
@@ -182,40 +177,38 @@ Brush* BrushTransformer::transform() const {
     brush->setHandle(
         std::clamp(static_cast<int>(std::floor(hx - minx + 1e-6)), 0, std::max(nw - 1, 0)),
         std::clamp(static_cast<int>(std::floor(hy - miny + 1e-6)), 0, std::max(nh - 1, 0)));
-    return brush.release();
+    return brush;
 }
 
 const Brush& BrushTransformer::bake() {
-    Brush* t = transform();
-    delete base_;
-    base_ = t;
+    base_ = transform();
     resetMatrix();
     return *base_;
 }
 
-Brush* BrushTransformer::outline(int colour) {
+std::unique_ptr<Brush> BrushTransformer::outline(int colour) {
     if (!base_) return nullptr;
     const Brush& t = bake();
     std::unique_ptr<Brush> result = reshape(t, colour, [](bool set, int neighbours) {
         return set ? 1 : neighbours > 0 ? 2 : 0;
     });
     setBase(*result);
-    return result.release();
+    return result;
 }
 
-Brush* BrushTransformer::trim() {
+std::unique_ptr<Brush> BrushTransformer::trim() {
     if (!base_) return nullptr;
     const Brush& t = bake();
     std::unique_ptr<Brush> result =
         reshape(t, 0, [](bool set, int neighbours) { return set && neighbours == 4 ? 1 : 0; });
     setBase(*result);
-    return result.release();
+    return result;
 }
 
-Brush* BrushTransformer::restore() {
+std::unique_ptr<Brush> BrushTransformer::restore() {
     if (!saved_) return nullptr;
     auto copy = std::make_unique<Brush>(*saved_);
     setBase(*saved_);
     resetMatrix();
-    return copy.release();
+    return copy;
 }

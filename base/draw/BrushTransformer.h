@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class Brush;
 
 // Makes scaled, mirrored and rotated versions of the current brush without loss: it keeps the
@@ -17,20 +19,20 @@ public:
     void setBaseAndSaved(const Brush& brush);
 
     // Factors in units of 1/4096 (4096 = 1.0); negative factors mirror.
-    Brush* scale(int a, int b);
+    std::unique_ptr<Brush> scale(int a, int b);
     // angle: degrees times 65536.
-    Brush* rotate(int angle);
-    Brush* rotate90();
+    std::unique_ptr<Brush> rotate(int angle);
+    std::unique_ptr<Brush> rotate90();
     // Surrounds the transformed brush with colour on its four sides; the result is the new base.
-    Brush* outline(int colour);
+    std::unique_ptr<Brush> outline(int colour);
     // Removes every pixel on the transformed brush's edge; the result is the new base.
-    Brush* trim();
+    std::unique_ptr<Brush> trim();
     // Back to the brush as setBaseAndSaved received it.
-    Brush* restore();
+    std::unique_ptr<Brush> restore();
     // The base resampled through the matrix.
-    Brush* transform() const;
+    std::unique_ptr<Brush> transform() const;
 
-    const Brush* base() const { return base_; }
+    const Brush* base() const { return base_.get(); }
     const float* matrix() const { return m_; }
 
 private:
@@ -42,7 +44,7 @@ private:
     // base := a copy of brush.
     void setBase(const Brush& brush);
 
-    Brush* base_ = nullptr;
-    Brush* saved_ = nullptr;
+    std::unique_ptr<Brush> base_;
+    std::unique_ptr<Brush> saved_;
     float m_[4];
 };

@@ -2,6 +2,8 @@
 
 #include "base/draw/Brush.h"
 
+#include <utility>
+
 DrawSettings::DrawSettings() = default;
 
 DrawSettings::DrawSettings(const DrawSettings& other)
@@ -39,8 +41,14 @@ std::optional<FillStyle> fillStyleFromNumber(int n) {
     return static_cast<FillStyle>(n);
 }
 
-void DrawSettings::setBrush(Brush* brush) {
-    if (brush == brush_) return;
-    ownedBrush_.reset(brush);
-    brush_ = brush;
+void DrawSettings::setBrush(std::unique_ptr<Brush> brush) {
+    ownedBrush_ = std::move(brush);
+    brush_ = ownedBrush_.get();
+}
+
+std::unique_ptr<Brush> DrawSettings::takeBrush() {
+    std::unique_ptr<Brush> brush = std::move(ownedBrush_);
+    if (!brush && brush_) brush = std::make_unique<Brush>(*brush_);
+    brush_ = nullptr;
+    return brush;
 }

@@ -51,7 +51,10 @@ struct DrawSettings {
 
     Brush* brush() const { return brush_; }
     // Deletes the previous brush (when owned) and stores brush, which this record then owns.
-    void setBrush(Brush* brush);
+    void setBrush(std::unique_ptr<Brush> brush);
+    // Hands the brush to the caller and leaves this record without one: the owned brush itself,
+    // or a copy of a borrowed one.
+    std::unique_ptr<Brush> takeBrush();
     // Whether this record owns its brush (false for a copy that borrows the original's).
     bool ownsBrush() const { return brush_ && brush_ == ownedBrush_.get(); }
     // The colour a stamp draws with: FG with the primary flag, else BG.

@@ -5,21 +5,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 FloodFillShape::FloodFillShape(Plotter* plotter, int x, int y)
     : Shape(plotter), seed_{x, y}, filled_{x, y, 1, 1} {}
 
-FloodFillShape::~FloodFillShape() {
-    delete mask_;
-}
+FloodFillShape::~FloodFillShape() = default;
 
 int FloodFillShape::draw() {
     const DrawArea& target = *plotter_->target();
     const int width = target.Width();
     const int height = target.Height();
-    delete mask_;
-    mask_ = new DrawArea(width, height);
+    mask_ = std::make_unique<DrawArea>(width, height);
     filled_ = Rect{seed_.x, seed_.y, 1, 1};
     const int sx = seed_.x, sy = seed_.y;
     // A seed outside the target has no colour to match: nothing is filled.

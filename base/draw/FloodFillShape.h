@@ -3,6 +3,7 @@
 #include "base/draw/Shape.h"
 
 #include <cstdint>
+#include <memory>
 
 class DrawArea;
 
@@ -19,11 +20,11 @@ public:
 
     uint8_t seedColour() const { return seedColour_; }
     // The fill mask of the target's size (1 where filled); null before draw().
-    const DrawArea* mask() const { return mask_; }
+    const DrawArea* mask() const { return mask_.get(); }
 
 private:
     Point seed_;
     Rect filled_;
     uint8_t seedColour_ = 0;
-    DrawArea* mask_ = nullptr;
+    std::unique_ptr<DrawArea> mask_;
 };

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 Painter* painter = nullptr;
 
@@ -68,7 +69,7 @@ Painter::Painter(std::unique_ptr<TextBrushMaker> textMaker) {
     // The first brush: one pixel of colour 1, the background colour transparent.
     DrawArea pixel(1, 1);
     pixel.fill(1);
-    setBaseBrush(new Brush(pixel, settings_->bg));
+    setBaseBrush(std::make_unique<Brush>(pixel, settings_->bg));
     settings_->drawMode = DrawMode::kColor;
     // Last, so that a constructor that fails leaves the preferences no undo buffer to resize.
     if (preferences) undo_->attachTo(*preferences);
@@ -249,13 +250,13 @@ FillStyle Painter::fillStyle() const {
 
 // ---- Brushes
 
-void Painter::setBaseBrush(Brush* brush) {
-    settings_->setBrush(brush);
-    bufferSet_->brushTransformer()->setBaseAndSaved(*brush);
+void Painter::setBaseBrush(std::unique_ptr<Brush> brush) {
+    settings_->setBrush(std::move(brush));
+    bufferSet_->brushTransformer()->setBaseAndSaved(*settings_->brush());
 }
 
-void Painter::setTransformed(Brush* brush) {
-    if (brush) settings_->setBrush(brush);
+void Painter::setTransformed(std::unique_ptr<Brush> brush) {
+    if (brush) settings_->setBrush(std::move(brush));
 }
 
 void Painter::roundBrush(int radius) {

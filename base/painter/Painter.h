@@ -212,9 +212,9 @@ private:
     // Hands the event to the tool, first replacing a finished tool by freehand drawing.
     int deliver(Event event, Point p);
     // The brush becomes current and the transforms' base.
-    void setBaseBrush(Brush* brush);
+    void setBaseBrush(std::unique_ptr<Brush> brush);
     // A transform's result becomes current (the base stays).
-    void setTransformed(Brush* brush);
+    void setTransformed(std::unique_ptr<Brush> brush);
     void setComponent(int component, int value);
     int component(int component) const;
     void showPalette(int first, int count) const;

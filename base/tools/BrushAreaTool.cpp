@@ -19,6 +19,8 @@
 #include "base/draw/Plotter.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 BrushAreaTool::~BrushAreaTool() {
     BrushAreaTool::cancel();
@@ -44,11 +46,12 @@ void BrushAreaTool::up(Point) {
         topLeft.y = std::min(topLeft.y, (*it).y);
     }
     const DrawSettings& s = settings();
-    Brush* brush = BrushCapture::outline(view(), outline_.points(), s.bg);
+    std::unique_ptr<Brush> brush = BrushCapture::outline(view(), outline_.points(), s.bg);
     outline_.clear();
     if (!brush) return;
     const bool cut = !s.primary;
-    const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
+    const Rect stamped =
+        BrushCapture::makeCurrent(plotter(), std::move(brush), topLeft, transformer_);
     if (cut) commit(stamped);
     finished_ = true;
 }

@@ -13,12 +13,15 @@
 #include "base/tools/BrushRectangleTool.h"
 
 #include "base/DisplayedDrawArea.h"
+#include "base/draw/Brush.h"
 #include "base/draw/BrushCapture.h"
 #include "base/draw/DrawSettings.h"
 #include "base/draw/Plotter.h"
 #include "base/store/DrawBuffer.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 BrushRectangleTool::~BrushRectangleTool() {
     BrushRectangleTool::cancel();
@@ -47,10 +50,11 @@ void BrushRectangleTool::up(Point p) {
         invertStartCross();
         active_ = false;
         const DrawSettings& s = settings();
-        Brush* brush = BrushCapture::rectangle(view(), start_, p, s.bg);
+        std::unique_ptr<Brush> brush = BrushCapture::rectangle(view(), start_, p, s.bg);
         const Point topLeft{std::min(start_.x, p.x), std::min(start_.y, p.y)};
         const bool cut = !s.primary;
-        const Rect stamped = BrushCapture::makeCurrent(plotter(), brush, topLeft, transformer_);
+        const Rect stamped =
+            BrushCapture::makeCurrent(plotter(), std::move(brush), topLeft, transformer_);
         if (cut) commit(stamped);
         finished_ = true;
     }

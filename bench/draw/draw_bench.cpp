@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -201,9 +202,8 @@ void BM_Rotate256By30(benchmark::State& state) {
         state.PauseTiming();
         transformer.setBaseAndSaved(brush);
         state.ResumeTiming();
-        Brush* rotated = transformer.rotate(30 << 16);
+        std::unique_ptr<Brush> rotated = transformer.rotate(30 << 16);
         pixels += int64_t{rotated->width()} * rotated->height();
-        delete rotated;
     }
     state.SetItemsProcessed(pixels);
 }

@@ -60,9 +60,9 @@ inline Rows rowsOf(const DrawArea& area) {
 }
 
 // A brush from image and mask rows (same size) with the given handle.
-inline Brush* brushOf(const Rows& image, const Rows& mask, int hx = 0, int hy = 0) {
-    Brush* brush = new Brush();
-    brush->setAreas(areaOf(image).release(), areaOf(mask).release());
+inline std::unique_ptr<Brush> brushOf(const Rows& image, const Rows& mask, int hx = 0, int hy = 0) {
+    auto brush = std::make_unique<Brush>();
+    brush->setAreas(areaOf(image), areaOf(mask));
     brush->setHandle(hx, hy);
     return brush;
 }

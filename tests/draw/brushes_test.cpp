@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 using namespace fixtures;
 
 namespace {
@@ -32,13 +35,11 @@ Look lookOf(const Brush& brush) {
     return Look{rowsOf(*brush.image()), rowsOf(*brush.mask()), brush.handleX(), brush.handleY()};
 }
 
-// Looks at a brush returned by the transformer and deletes it.
-Look take(Brush* brush) {
+// Looks at a brush returned by the transformer.
+Look take(const std::unique_ptr<Brush>& brush) {
     EXPECT_NE(brush, nullptr);
     if (!brush) return Look{};
-    Look look = lookOf(*brush);
-    delete brush;
-    return look;
+    return lookOf(*brush);
 }
 
 } // namespace
@@ -69,7 +70,7 @@ TEST(Brush, MaskFollowsTheTransparentColourAndCopiesAreDeep) {
 TEST(BrushMaker, BuiltInBrushes) {
     struct Case {
         const char* name;
-        Brush* brush;
+        std::unique_ptr<Brush> brush;
         Look expected;
     };
     const Case cases[] = {
@@ -87,10 +88,7 @@ TEST(BrushMaker, BuiltInBrushes) {
         {"square 3x2", BrushMaker::squareBrush(3, 2), {{"111", "111"}, {"111", "111"}, 1, 1}},
         {"square 1x1", BrushMaker::squareBrush(1, 1), {{"1"}, {"1"}, 0, 0}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
-        delete c.brush;
-    }
+    for (const Case& c : cases) EXPECT_EQ(lookOf(*c.brush), c.expected) << c.name;
 }
 
 TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
@@ -101,9 +99,8 @@ TEST(BrushMakerDeathTest, SizesBelowOneAreFatal) {
 
 TEST(BrushMaker, TextBrushAndHandlePositions) {
     auto text = areaOf({"0110", "1001", "0110"});
-    Brush* brush = BrushMaker::textBrush(*text);
+    std::unique_ptr<Brush> brush = BrushMaker::textBrush(*text);
     EXPECT_EQ(lookOf(*brush), (Look{{"0110", "1001", "0110"}, {"0110", "1001", "0110"}, 2, 1}));
-    delete brush;
 
     struct Case {
         HandlePosition position;
@@ -116,11 +113,10 @@ TEST(BrushMaker, TextBrushAndHandlePositions) {
         {HandlePosition::kBottomLeft, 4, 3, 0, 2}, {HandlePosition::kBottomRight, 4, 3, 3, 2},
     };
     for (const Case& c : cases) {
-        Brush* b = BrushMaker::squareBrush(c.w, c.h);
-        BrushMaker::setHandlePosition(b, c.position);
+        std::unique_ptr<Brush> b = BrushMaker::squareBrush(c.w, c.h);
+        BrushMaker::setHandlePosition(b.get(), c.position);
         EXPECT_EQ(b->handleX(), c.hx);
         EXPECT_EQ(b->handleY(), c.hy);
-        delete b;
     }
     BrushMaker::setHandlePosition(nullptr, HandlePosition::kCenter); // nothing happens
 }
@@ -148,9 +144,10 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
     EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"11"}));
 
     settings.setBrush(brushOf({"22"}, {"11"}));
-    store.exchange(0); // a filled slot swaps with the current brush
+    const DrawArea* currentImage = settings.brush()->image();
+    store.exchange(0); // a filled slot swaps with the current brush, which moves in uncopied
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"11"}));
-    EXPECT_EQ(rowsOf(*store.imageOf(0)), (Rows{"22"}));
+    EXPECT_EQ(store.imageOf(0), currentImage);
     ASSERT_NE(transformer.base(), nullptr); // the brush taken out is the transformer's base
     EXPECT_EQ(rowsOf(*transformer.base()->image()), (Rows{"11"}));
 
@@ -163,9 +160,8 @@ TEST(BrushStore, PressingSlotsStoresAndSwaps) {
 
 TEST(BrushCapture, RectangleMasksTheBackgroundColour) {
     auto picture = areaOf({"5555", "5125", "5355"});
-    Brush* brush = BrushCapture::rectangle(*picture, Point{2, 2}, Point{1, 1}, 5);
+    std::unique_ptr<Brush> brush = BrushCapture::rectangle(*picture, Point{2, 2}, Point{1, 1}, 5);
     EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 0, 0}));
-    delete brush;
 
     // A single background pixel gives an empty mask: Color stamps nothing unless Replace.
     DrawSettings settings;
@@ -190,21 +186,23 @@ TEST(BrushCapture, RightButtonCutsTheBrushOut) {
     settings.primary = false;
     Plotter plotter(&settings, picture.get());
     BrushTransformer transformer;
-    Brush* brush = BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
-    Rect cut = BrushCapture::makeCurrent(plotter, brush, Point{1, 1}, &transformer);
+    std::unique_ptr<Brush> brush =
+        BrushCapture::rectangle(*picture, Point{1, 1}, Point{2, 2}, settings.bg);
+    const Brush* captured = brush.get();
+    Rect cut = BrushCapture::makeCurrent(plotter, std::move(brush), Point{1, 1}, &transformer);
     EXPECT_EQ(cut, (Rect{1, 1, 3, 3}));
     EXPECT_EQ(rowsOf(*picture), (Rows{"5555", "5555", "5555"}));
-    EXPECT_EQ(settings.brush(), brush);
-    EXPECT_EQ(lookOf(*brush), (Look{{"12", "35"}, {"11", "10"}, 1, 1}));
+    EXPECT_EQ(settings.brush(), captured);
+    EXPECT_EQ(lookOf(*captured), (Look{{"12", "35"}, {"11", "10"}, 1, 1}));
     ASSERT_NE(transformer.base(), nullptr);
-    EXPECT_EQ(lookOf(*transformer.base()), lookOf(*brush));
+    EXPECT_EQ(lookOf(*transformer.base()), lookOf(*captured));
 
     // The left button leaves the picture alone.
     auto other = areaOf({"5125"});
     settings.primary = true;
     Plotter left(&settings, other.get());
-    Brush* copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
-    EXPECT_TRUE(BrushCapture::makeCurrent(left, copy, Point{1, 0}, nullptr).isEmpty());
+    std::unique_ptr<Brush> copy = BrushCapture::rectangle(*other, Point{1, 0}, Point{2, 0}, 5);
+    EXPECT_TRUE(BrushCapture::makeCurrent(left, std::move(copy), Point{1, 0}, nullptr).isEmpty());
     EXPECT_EQ(rowsOf(*other), (Rows{"5125"}));
 }
 
@@ -221,9 +219,9 @@ TEST(BrushCapture, OutlineTakesThePixelsInsideThePolygon) {
                         0,
                         0};
     for (const TyList<Point>* outline : {&open, &closed}) {
-        Brush* brush = BrushCapture::outline(*picture, *outline, 0);
+        std::unique_ptr<Brush> brush = BrushCapture::outline(*picture, *outline, 0);
+        ASSERT_NE(brush, nullptr);
         EXPECT_EQ(lookOf(*brush), expected);
-        delete brush;
     }
     EXPECT_EQ(BrushCapture::outline(*picture, TyList<Point>(), 0), nullptr);
 }
@@ -232,7 +230,7 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
     BrushTransformer t;
     EXPECT_EQ(t.transform(), nullptr); // no base yet
     EXPECT_EQ(t.scale(8192, 4096), nullptr);
-    Brush* base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
+    std::unique_ptr<Brush> base = brushOf({"123", "456"}, {"110", "111"}, 1, 0);
     t.setBaseAndSaved(*base);
 
     EXPECT_EQ(take(t.scale(8192, 4096)), (Look{{"112233", "445566"}, {"111100", "111111"}, 2, 0}));
@@ -245,59 +243,51 @@ TEST(BrushTransformer, ScalesAndFlipsResampleTheBase) {
     EXPECT_EQ(take(t.scale(-4096, 4096)), lookOf(*base)); // flipping twice is the identity
     EXPECT_EQ(take(t.scale(4096, -4096)), (Look{{"456", "123"}, {"111", "110"}, 1, 1}));
     EXPECT_EQ(take(t.scale(4096, -4096)), lookOf(*base));
-    delete base;
 }
 
 TEST(BrushTransformer, HalveAndRotateSizes) {
     BrushTransformer t;
-    Brush* line = brushOf({"5", "6"}, {"1", "1"});
+    std::unique_ptr<Brush> line = brushOf({"5", "6"}, {"1", "1"});
     t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.scale(2048, 4096)), (Look{{"5", "6"}, {"1", "1"}, 0, 0}));
-    delete line;
 
-    Brush* wide = BrushMaker::squareBrush(5, 3);
+    std::unique_ptr<Brush> wide = BrushMaker::squareBrush(5, 3);
     t.setBaseAndSaved(*wide);
-    Brush* turned = t.rotate90();
+    std::unique_ptr<Brush> turned = t.rotate90();
     EXPECT_EQ(turned->width(), 3);
     EXPECT_EQ(turned->height(), 5);
-    delete turned;
     turned = t.rotate90();
     EXPECT_EQ(turned->width(), 5);
     EXPECT_EQ(turned->height(), 3);
-    delete turned;
     // A quarter turn keeps every pixel: 12 / 34 becomes 31 / 42, the handle on pixel 1 (the
     // 2) moves with it.
-    Brush* square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
+    std::unique_ptr<Brush> square = brushOf({"12", "34"}, {"11", "11"}, 1, 0);
     t.setBaseAndSaved(*square);
     EXPECT_EQ(take(t.rotate90()), (Look{{"31", "42"}, {"11", "11"}, 1, 1}));
-    delete square;
     t.setBaseAndSaved(*wide);
-    delete t.restore();
+    t.restore();
     turned = t.rotate(90 << 16);
     EXPECT_EQ(turned->width(), 3);
     EXPECT_EQ(turned->height(), 5);
-    delete turned;
-    delete wide;
 }
 
 TEST(BrushTransformer, OutlineTrimAndRestore) {
     BrushTransformer t;
-    Brush* dot = brushOf({"5"}, {"1"});
+    std::unique_ptr<Brush> dot = brushOf({"5"}, {"1"});
     t.setBaseAndSaved(*dot);
     EXPECT_EQ(take(t.outline(9)), (Look{{"090", "959", "090"}, {"010", "111", "010"}, 1, 1}));
     // The outlined brush is the new base: doubling now samples it.
     EXPECT_EQ(take(t.scale(8192, 4096)),
               (Look{{"009900", "995599", "009900"}, {"001100", "111111", "001100"}, 2, 1}));
     EXPECT_EQ(take(t.restore()), lookOf(*dot));
-    delete dot;
 
-    Brush* line = brushOf({"55555"}, {"11111"}, 2, 0);
+    std::unique_ptr<Brush> line = brushOf({"55555"}, {"11111"}, 2, 0);
     t.setBaseAndSaved(*line);
     EXPECT_EQ(take(t.trim()),
               (Look{{"0000000", "0000000", "0000000"}, {"0000000", "0000000", "0000000"}, 3, 1}));
 
     // Trim keeps the inside of a solid block.
-    Brush* block = BrushMaker::squareBrush(3, 3);
+    std::unique_ptr<Brush> block = BrushMaker::squareBrush(3, 3);
     t.setBaseAndSaved(*block);
     EXPECT_EQ(take(t.trim()), (Look{{"00000", "00000", "00100", "00000", "00000"},
                                     {"00000", "00000", "00100", "00000", "00000"},
@@ -312,6 +302,4 @@ TEST(BrushTransformer, OutlineTrimAndRestore) {
     EXPECT_EQ(m[1], 0.0f);
     EXPECT_EQ(m[2], 0.0f);
     EXPECT_EQ(m[3], 1.0f);
-    delete block;
-    delete line;
 }

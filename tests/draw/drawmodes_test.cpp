@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace fixtures;
 
 namespace {
@@ -75,6 +77,16 @@ TEST(DrawSettings, InitialValuesAndBrushOwnership) {
         assigned.setBrush(brushOf({"3"}, {"1"}));
         EXPECT_TRUE(assigned.ownsBrush());
         EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"2"}));
+        // Taking a borrowed brush gives a copy; taking an owned one gives the brush itself.
+        std::unique_ptr<Brush> taken = copy.takeBrush();
+        ASSERT_NE(taken, nullptr);
+        EXPECT_NE(taken.get(), settings.brush());
+        EXPECT_EQ(rowsOf(*taken->image()), (Rows{"2"}));
+        EXPECT_EQ(copy.brush(), nullptr);
+        const Brush* own = assigned.brush();
+        EXPECT_EQ(assigned.takeBrush().get(), own);
+        EXPECT_EQ(assigned.brush(), nullptr);
+        EXPECT_FALSE(assigned.ownsBrush());
     }
     EXPECT_TRUE(settings.ownsBrush());
     EXPECT_EQ(rowsOf(*settings.brush()->image()), (Rows{"2"}));

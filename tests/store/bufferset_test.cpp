@@ -97,7 +97,7 @@ TEST_F(BufferSetTest, SixteenBuffersAtMost) {
     makeBuffers(16);
     EXPECT_EQ("Maximum number of buffers exceeded",
               raised([](BufferSet& s) { s.newBuffer(nullptr, 0); }));
-    set->settings()->setBrush(new Brush(DrawArea(2, 2), 0));
+    set->settings()->setBrush(std::make_unique<Brush>(DrawArea(2, 2), 0));
     EXPECT_EQ("Maximum number of buffers exceeded",
               raised([](BufferSet& s) { s.newBufferFromBrush(nullptr); }));
     EXPECT_EQ(16, set->count());
@@ -110,7 +110,7 @@ TEST_F(BufferSetTest, NewBufferFromTheBrush) {
 
     DrawArea image(3, 2);
     image.fill(5);
-    set->settings()->setBrush(new Brush(image, 0));
+    set->settings()->setBrush(std::make_unique<Brush>(image, 0));
     set->newBufferFromBrush(&view);
     EXPECT_EQ(2, set->count());
     EXPECT_EQ(1, set->currentIndex());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -22,9 +23,9 @@ protected:
         settings = std::make_unique<DrawSettings>();
         DrawArea image(3, 3);
         image.fill(1);
-        auto* brush = new Brush(image, 0);
+        auto brush = std::make_unique<Brush>(image, 0);
         brush->setHandle(1, 1);
-        settings->setBrush(brush);
+        settings->setBrush(std::move(brush));
         settings->fg = 7;
         settings->bg = 9;
         settings->drawMode = DrawMode::kColor;
