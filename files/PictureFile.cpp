@@ -2,6 +2,7 @@
 
 #include "base/DrawArea.h"
 #include "base/Preferences.h"
+#include "files/FileAccess.h"
 #include "files/kit/KitImage.h"
 #include "palette/Palette.h"
 
@@ -19,6 +20,12 @@ void PictureFile::setName(const char* name) {
 
 const char* PictureFile::name() const {
     return hasName_ ? name_.c_str() : nullptr;
+}
+
+FILE* PictureFile::openNamedFile() {
+    clearFailure();
+    if (!name()) return nullptr;
+    return openForReading(name(), failure_);
 }
 
 bool PictureSaver::savePalette(const DrawArea&) {

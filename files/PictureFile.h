@@ -29,6 +29,9 @@ public:
 protected:
     void setFailure(std::string reason) { failure_ = std::move(reason); }
     void clearFailure() { failure_.clear(); }
+    // Clears the failure and opens the named file for reading; null, with the reason as the
+    // failure (none without a name), when it cannot.
+    FILE* openNamedFile();
 
 private:
     std::string failure_;

@@ -84,14 +84,8 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
 
 template <class T>
 T* RawLoader::readNamedFile(T* (RawLoader::*read)(FILE*)) {
-    clearFailure();
-    if (!name()) return nullptr;
-    std::string why;
-    FILE* file = openForReading(name(), why);
-    if (!file) {
-        setFailure(why);
-        return nullptr;
-    }
+    FILE* file = openNamedFile();
+    if (!file) return nullptr;
     std::unique_ptr<T> result((this->*read)(file));
     if (std::fclose(file) != 0) {
         setFailure("read error");

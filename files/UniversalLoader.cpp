@@ -1,21 +1,10 @@
 #include "files/UniversalLoader.h"
 
 #include "base/DrawArea.h"
-#include "files/FileAccess.h"
-
-#include <cerrno>
-#include <cstring>
-#include <string>
 
 PictureLoader* UniversalLoader::choose() {
-    clearFailure();
-    if (!name()) return nullptr;
-    std::string why;
-    FILE* file = openForReading(name(), why);
-    if (!file) {
-        setFailure(why);
-        return nullptr;
-    }
+    FILE* file = openNamedFile();
+    if (!file) return nullptr;
     PictureLoader* chosen = nullptr;
     for (TyIterator<PictureLoader*> it(loaders_); it && !chosen; ++it) {
         if (std::fseek(file, 0, SEEK_SET) != 0) break;

@@ -27,6 +27,11 @@ protected:
         unsetenv("TESSIL_SCRIPT");
         ownedPainter_ = std::make_unique<Painter>(textMaker());
         painter = ownedPainter_.get();
+        openApplication();
+    }
+
+    // A new application opened on the headless screen, as the program starts it.
+    void openApplication() {
         ownedApplication_ = std::make_unique<Application>();
         application = ownedApplication_.get();
         char name[] = "tessil";

@@ -71,13 +71,7 @@ protected:
         if (!prefs_) savedPrefs_ = preferences;
         prefs_ = std::make_unique<Preferences>(cfg.c_str());
         preferences = prefs_.get();
-        ownedApplication_ = std::make_unique<Application>();
-        application = ownedApplication_.get();
-        char name[] = "tessil";
-        char* argv[] = {name, nullptr};
-        application->open(1, argv);
-        screen = application->screen();
-        view = application->pictureView();
+        openApplication();
     }
     void TearDown() override {
         AppTest::TearDown();
