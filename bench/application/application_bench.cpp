@@ -29,7 +29,8 @@ namespace {
 
 // A run of the application on a headless screen of the given size, with a picture of the
 // screen's size unless another is given.
-struct Session {
+class Session {
+public:
     Session(int width, int height, int pictureWidth = 0, int pictureHeight = 0) {
         setenv("TESSIL_VIDEO", "headless", 1);
         unsetenv("TESSIL_SCRIPT");
@@ -50,6 +51,8 @@ struct Session {
         char* argv[] = {name, nullptr};
         application->open(1, argv);
     }
+
+private:
     // Destroyed in reverse order; each clears its program-wide pointer.
     std::unique_ptr<Preferences> ownedPreferences_;
     std::unique_ptr<Painter> ownedPainter_;
