@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-DrawArea* IffLoader::loadPicture() {
+std::unique_ptr<DrawArea> IffLoader::loadPicture() {
     clearFailure();
     cycles_.clear();
     usePreferredPixelLimit();
@@ -41,7 +41,7 @@ DrawArea* IffLoader::loadPicture() {
                         : std::make_unique<DrawArea>(image.pixels, image.width, image.height);
         area->set_palette(&palette);
         cycles_ = std::move(image.cycles);
-        return area.release();
+        return area;
     } catch (const std::bad_alloc&) {
         setFailure("out of memory");
         return nullptr;

@@ -8,7 +8,7 @@
 // Loads IFF-ILBM (and chunky "PBM ") pictures.
 class IffLoader : public PictureLoader {
 public:
-    DrawArea* loadPicture() override;
+    std::unique_ptr<DrawArea> loadPicture() override;
     // Accepts a file that starts with "FORM".
     bool identify(FILE* file) override;
     // The file's colour cycles (CRNG, CCRT) become ranges 1, 2, ... in file order: each a run

@@ -46,7 +46,7 @@ std::unique_ptr<DrawArea> areaOf(KitImage& image) {
 
 } // namespace
 
-DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string& why) {
+std::unique_ptr<DrawArea> loadKitPicture(const char* path, const KitFormat* format, std::string& why) {
     usePreferredPixelLimit();
     if (!path || !format) {
         why = "no file name";
@@ -80,7 +80,7 @@ DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string&
     try {
         std::unique_ptr<DrawArea> area = areaOf(image);
         kitFree(image);
-        return area.release();
+        return area;
     } catch (...) {
         kitFree(image);
         why = "out of memory";
@@ -90,7 +90,7 @@ DrawArea* loadKitPicture(const char* path, const KitFormat* format, std::string&
 
 namespace {
 
-DrawArea* kitLoad(const char* path, const char* formatName, std::string& why) {
+std::unique_ptr<DrawArea> kitLoad(const char* path, const char* formatName, std::string& why) {
     return loadKitPicture(path, findKitFormat(formatName), why);
 }
 
@@ -100,9 +100,9 @@ void setTrueColourDithering(bool on) {
     ditherSetting.store(on, std::memory_order_relaxed);
 }
 
-DrawArea* GifLoader::loadPicture() {
+std::unique_ptr<DrawArea> GifLoader::loadPicture() {
     std::string why;
-    DrawArea* area = kitLoad(name(), "gif", why);
+    std::unique_ptr<DrawArea> area = kitLoad(name(), "gif", why);
     setFailure(area ? std::string() : why);
     return area;
 }
@@ -112,9 +112,9 @@ bool GifLoader::identify(FILE* file) {
     return std::fread(head, 1, 4, file) == 4 && std::memcmp(head, "GIF", 3) == 0;
 }
 
-DrawArea* PcxLoader::loadPicture() {
+std::unique_ptr<DrawArea> PcxLoader::loadPicture() {
     std::string why;
-    DrawArea* area = kitLoad(name(), "pcx", why);
+    std::unique_ptr<DrawArea> area = kitLoad(name(), "pcx", why);
     setFailure(area ? std::string() : why);
     return area;
 }
@@ -123,9 +123,9 @@ bool PcxLoader::identify(FILE* file) {
     return std::fgetc(file) == 10;
 }
 
-DrawArea* PbmLoader::loadPicture() {
+std::unique_ptr<DrawArea> PbmLoader::loadPicture() {
     std::string why;
-    DrawArea* area = kitLoad(name(), "pbm", why);
+    std::unique_ptr<DrawArea> area = kitLoad(name(), "pbm", why);
     setFailure(area ? std::string() : why);
     return area;
 }
@@ -136,9 +136,9 @@ bool PbmLoader::identify(FILE* file) {
     return digit >= '0' && digit <= '9';
 }
 
-DrawArea* TgaLoader::loadPicture() {
+std::unique_ptr<DrawArea> TgaLoader::loadPicture() {
     std::string why;
-    DrawArea* area = kitLoad(name(), "tga", why);
+    std::unique_ptr<DrawArea> area = kitLoad(name(), "tga", why);
     setFailure(area ? std::string() : why);
     return area;
 }

@@ -32,11 +32,11 @@ bool PictureSaver::savePalette(const DrawArea&) {
     return false;
 }
 
-Palette* PictureLoader::loadPalette() {
+std::unique_ptr<Palette> PictureLoader::loadPalette() {
     try {
         std::unique_ptr<DrawArea> area(loadPicture());
         if (!area || !area->palette()) return nullptr;
-        return new Palette(*area->palette());
+        return std::make_unique<Palette>(*area->palette());
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -68,11 +68,11 @@ private:
 // Failures are reported by the result; no exception leaves a loader.
 class PictureLoader : public PictureFile {
 public:
-    // A new area with a palette of 256 entries, owned by the caller; null on failure.
-    virtual DrawArea* loadPicture() = 0;
-    // A new palette of 256 entries, owned by the caller; null on failure. This one
+    // A new area with a palette of 256 entries; null on failure.
+    virtual std::unique_ptr<DrawArea> loadPicture() = 0;
+    // A new palette of 256 entries; null on failure. This one
     // loads the whole picture and keeps its palette.
-    virtual Palette* loadPalette();
+    virtual std::unique_ptr<Palette> loadPalette();
     // Every frame of an animated file; this one gives loadPicture's picture as the only frame.
     virtual bool loadFrames(PictureFrames& out);
     // Whether file, open and positioned at its start, is in this loader's format.

@@ -1,5 +1,6 @@
 #include "files/PngLoader.h"
 
+#include "base/DrawArea.h"
 #include "files/KitLoaders.h"
 #include "files/PngReader.h"
 #include "files/kit/KitFormats.h"
@@ -14,9 +15,9 @@ const KitFormat kPng = {"png", "png", PngReader::identify, PngReader::read, null
 
 } // namespace
 
-DrawArea* PngLoader::loadPicture() {
+std::unique_ptr<DrawArea> PngLoader::loadPicture() {
     std::string why;
-    DrawArea* area = loadKitPicture(name(), &kPng, why);
+    std::unique_ptr<DrawArea> area = loadKitPicture(name(), &kPng, why);
     setFailure(area ? std::string() : why);
     return area;
 }

@@ -6,7 +6,7 @@
 // indices over a grey ramp, colour ones are reduced to 256 colours; alpha is flattened onto black.
 class PngLoader : public PictureLoader {
 public:
-    DrawArea* loadPicture() override;
+    std::unique_ptr<DrawArea> loadPicture() override;
     // Accepts a file that starts with the eight-byte PNG signature.
     bool identify(FILE* file) override;
 };

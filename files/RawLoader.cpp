@@ -31,7 +31,7 @@ void RawLoader::setPalettePosition(int position) {
     palettePosition_ = std::clamp(position, int(kRawNoPalette), int(kRawPaletteBehind));
 }
 
-DrawArea* RawLoader::loadPicture(FILE* file) {
+std::unique_ptr<DrawArea> RawLoader::loadPicture(FILE* file) {
     clearFailure();
     usePreferredPixelLimit();
     try {
@@ -75,7 +75,7 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
             Palette palette = defaultPalette();
             area->set_palette(&palette);
         }
-        return area.release();
+        return area;
     } catch (const std::bad_alloc&) {
         setFailure("out of memory");
         return nullptr;
@@ -83,22 +83,22 @@ DrawArea* RawLoader::loadPicture(FILE* file) {
 }
 
 template <class T>
-T* RawLoader::readNamedFile(T* (RawLoader::*read)(FILE*)) {
+std::unique_ptr<T> RawLoader::readNamedFile(std::unique_ptr<T> (RawLoader::*read)(FILE*)) {
     FILE* file = openNamedFile();
     if (!file) return nullptr;
-    std::unique_ptr<T> result((this->*read)(file));
+    std::unique_ptr<T> result = (this->*read)(file);
     if (std::fclose(file) != 0) {
         setFailure("read error");
         return nullptr;
     }
-    return result.release();
+    return result;
 }
 
-DrawArea* RawLoader::loadPicture() {
+std::unique_ptr<DrawArea> RawLoader::loadPicture() {
     return readNamedFile<DrawArea>(&RawLoader::loadPicture);
 }
 
-Palette* RawLoader::loadPalette(FILE* file) {
+std::unique_ptr<Palette> RawLoader::loadPalette(FILE* file) {
     clearFailure();
     try {
         uint8_t bytes[kPaletteBytes];
@@ -107,13 +107,13 @@ Palette* RawLoader::loadPalette(FILE* file) {
             setFailure(std::ferror(file) ? "read error" : "palette file shorter than 768 bytes");
             return nullptr;
         }
-        return new Palette(bytes, 256, bitsPerGun_);
+        return std::make_unique<Palette>(bytes, 256, bitsPerGun_);
     } catch (const std::bad_alloc&) {
         setFailure("out of memory");
         return nullptr;
     }
 }
 
-Palette* RawLoader::loadPalette() {
+std::unique_ptr<Palette> RawLoader::loadPalette() {
     return readNamedFile<Palette>(&RawLoader::loadPalette);
 }

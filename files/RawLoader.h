@@ -10,12 +10,12 @@ enum RawPalettePosition { kRawNoPalette = 0, kRawPaletteBefore = 1, kRawPaletteB
 // reads a palette file: the first 768 bytes of any file.
 class RawLoader : public PictureLoader {
 public:
-    DrawArea* loadPicture() override;
-    Palette* loadPalette() override;
+    std::unique_ptr<DrawArea> loadPicture() override;
+    std::unique_ptr<Palette> loadPalette() override;
 
     // The same from an open stream positioned at the start of the data.
-    DrawArea* loadPicture(FILE* file);
-    Palette* loadPalette(FILE* file);
+    std::unique_ptr<DrawArea> loadPicture(FILE* file);
+    std::unique_ptr<Palette> loadPalette(FILE* file);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -31,7 +31,7 @@ public:
 private:
     // Opens the named file, reads it with read and closes it; null with the reason on failure.
     template <class T>
-    T* readNamedFile(T* (RawLoader::*read)(FILE*));
+    std::unique_ptr<T> readNamedFile(std::unique_ptr<T> (RawLoader::*read)(FILE*));
 
     int width_ = 320;
     int height_ = 200;

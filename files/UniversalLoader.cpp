@@ -15,12 +15,12 @@ PictureLoader* UniversalLoader::choose() {
     return chosen;
 }
 
-DrawArea* UniversalLoader::loadPicture() {
+std::unique_ptr<DrawArea> UniversalLoader::loadPicture() {
     used_ = nullptr;
     PictureLoader* loader = choose();
     if (!loader) return nullptr;
     loader->setName(name());
-    DrawArea* area = loader->loadPicture();
+    std::unique_ptr<DrawArea> area = loader->loadPicture();
     setFailure(loader->failure());
     if (area) used_ = loader;
     return area;

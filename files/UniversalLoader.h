@@ -7,7 +7,7 @@
 // loader in list order whose identify accepts the file reads it.
 class UniversalLoader : public PictureLoader {
 public:
-    DrawArea* loadPicture() override;
+    std::unique_ptr<DrawArea> loadPicture() override;
     // The ranges of the loader that read the last picture.
     void loadRanges(RangeSet& ranges) const override;
     bool loadFrames(PictureFrames& out) override;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/DrawArea.h"
+#include "palette/Palette.h"
+
 #include <memory>
 #include <vector>
 
-class DrawArea;
-class Palette;
 class RangeSet;
 
 // The frames of an animated picture file, all of one size; the first carries the palette.
@@ -30,10 +31,10 @@ struct FramesToSave {
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
-    // A new area (owned by the caller) with its palette, or null on failure.
-    virtual DrawArea* loadPicture() = 0;
-    // A new palette (owned by the caller), or null on failure.
-    virtual Palette* loadPalette() = 0;
+    // A new area with its palette, or null on failure.
+    virtual std::unique_ptr<DrawArea> loadPicture() = 0;
+    // A new palette, or null on failure.
+    virtual std::unique_ptr<Palette> loadPalette() = 0;
     // The file name; may be null.
     virtual const char* name() const = 0;
     // After a successful loadPicture: the colour ranges the file carried go into ranges
@@ -59,8 +60,8 @@ public:
 template <typename Loader> class PictureSourceFor : public PictureSource {
 public:
     explicit PictureSourceFor(Loader& loader) : loader_(loader) {}
-    DrawArea* loadPicture() override { return loader_.loadPicture(); }
-    Palette* loadPalette() override { return loader_.loadPalette(); }
+    std::unique_ptr<DrawArea> loadPicture() override { return loader_.loadPicture(); }
+    std::unique_ptr<Palette> loadPalette() override { return loader_.loadPalette(); }
     const char* name() const override { return loader_.name(); }
     void loadRanges(RangeSet& ranges) override { loader_.loadRanges(ranges); }
     bool loadFrames(PictureFrames& out) override {

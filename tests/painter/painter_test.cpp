@@ -324,14 +324,14 @@ namespace {
 // A picture file of 10 x 8 pixels of colour 9, or its palette.
 class PictureOfNines : public PictureSource {
 public:
-    DrawArea* loadPicture() override {
-        auto* area = new DrawArea(10, 8);
+    std::unique_ptr<DrawArea> loadPicture() override {
+        auto area = std::make_unique<DrawArea>(10, 8);
         area->fill(9);
         Palette palette(256);
         area->set_palette(&palette);
         return area;
     }
-    Palette* loadPalette() override { return new Palette(256); }
+    std::unique_ptr<Palette> loadPalette() override { return std::make_unique<Palette>(256); }
     const char* name() const override { return "nines.pcx"; }
 };
 

@@ -37,8 +37,12 @@ public:
     FakeSource(const char* name, DrawArea* picture, Palette* palette = nullptr)
         : name_(name ? name : ""), hasName_(name != nullptr), picture_(picture), palette_(palette) {
     }
-    DrawArea* loadPicture() override { return picture_ ? new DrawArea(*picture_) : nullptr; }
-    Palette* loadPalette() override { return palette_ ? new Palette(*palette_) : nullptr; }
+    std::unique_ptr<DrawArea> loadPicture() override {
+        return picture_ ? std::make_unique<DrawArea>(*picture_) : nullptr;
+    }
+    std::unique_ptr<Palette> loadPalette() override {
+        return palette_ ? std::make_unique<Palette>(*palette_) : nullptr;
+    }
     const char* name() const override { return hasName_ ? name_.c_str() : nullptr; }
 
 private:
