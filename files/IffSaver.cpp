@@ -25,7 +25,7 @@ bool IffSaver::savePicture(const DrawArea& area) {
         std::unique_ptr<uint8_t[]> packed;
         const uint8_t* pixels = area.pixels();
         if (area.stride() != w) {
-            packed.reset(new uint8_t[size_t(w) * h]);
+            packed = std::make_unique_for_overwrite<uint8_t[]>(size_t(w) * h);
             for (int y = 0; y < h; y++)
                 std::copy_n(area.pixels() + size_t(y) * area.stride(), w,
                             packed.get() + size_t(y) * w);

@@ -149,8 +149,8 @@ template <int Parts> BitWriter compress(const KitImage& image) {
     Lane lanes[Parts];
     const uint8_t* rows[Parts];
     for (int k = 0; k < Parts; ++k) {
-        tables[k].reset(new StringTable());
-        words[k].reset(new uint8_t[capacity]);
+        tables[k] = std::make_unique<StringTable>();
+        words[k] = std::make_unique_for_overwrite<uint8_t[]>(capacity);
         rows[k] = image.row(k * rowsPer);
         lanes[k] =
             Lane{tables[k].get(), words[k].get(), 0, 0, rows[k][0], kFirstFree, kMinCodeSize + 1};
