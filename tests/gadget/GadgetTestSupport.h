@@ -156,3 +156,34 @@ protected:
 private:
     int64_t fakeNs_ = 0;
 };
+
+// A gadget test with one window of the given size and place; gadgets made with make() live
+// until the test ends and go, newest first, before the window.
+class WindowGadgetTest : public GadgetTest {
+protected:
+    WindowGadgetTest(int width, int height, const char* title, int x, int y)
+        : width_(width), height_(height), title_(title), x_(x), y_(y) {}
+    void SetUp() override {
+        GadgetTest::SetUp();
+        window = std::make_unique<Window>(screen.get(), width_, height_, title_, true, x_, y_, 0);
+    }
+    void TearDown() override {
+        while (!objects.empty()) objects.pop_back();
+        window.reset();
+        GadgetTest::TearDown();
+    }
+    template <typename T, typename... Args> T& make(Args... args) {
+        auto object = std::make_unique<T>(args...);
+        T& ref = *object;
+        objects.push_back(std::move(object));
+        return ref;
+    }
+
+    std::unique_ptr<Window> window;
+    std::vector<std::unique_ptr<GuiObject>> objects;
+
+private:
+    int width_, height_;
+    const char* title_;
+    int x_, y_;
+};

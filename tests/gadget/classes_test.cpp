@@ -18,30 +18,16 @@
 
 namespace {
 
-class ClassesTest : public GadgetTest {
+class ClassesTest : public WindowGadgetTest {
 protected:
+    ClassesTest() : WindowGadgetTest(500, 300, "Classes", 50, 50) {}
     void SetUp() override {
-        GadgetTest::SetUp();
-        window = std::make_unique<Window>(screen.get(), 500, 300, "Classes", true, 50, 50, 0);
+        WindowGadgetTest::SetUp();
         move(300, 200);
         steps();
     }
-    void TearDown() override {
-        while (!objects.empty()) objects.pop_back();
-        window.reset();
-        GadgetTest::TearDown();
-    }
-    template <typename T, typename... Args> T& make(Args... args) {
-        auto object = std::make_unique<T>(args...);
-        T& ref = *object;
-        objects.push_back(std::move(object));
-        return ref;
-    }
     // Clicks at (x, y) in window coordinates.
     void clickAt(int x, int y, int button = 0) { click(window->x() + x, window->y() + y, button); }
-
-    std::unique_ptr<Window> window;
-    std::vector<std::unique_ptr<GuiObject>> objects; // destroyed newest first
 };
 
 TEST_F(ClassesTest, ButtonActsOncePerClickOnRelease) {

@@ -16,27 +16,10 @@
 
 namespace {
 
-class DrawingTest : public GadgetTest {
+class DrawingTest : public WindowGadgetTest {
 protected:
-    void SetUp() override {
-        GadgetTest::SetUp();
-        window = std::make_unique<Window>(screen.get(), 620, 380, "Gadgets", true, 10, 10, 0);
-    }
-    void TearDown() override {
-        while (!objects.empty()) objects.pop_back();
-        window.reset();
-        GadgetTest::TearDown();
-    }
-    template <typename T, typename... Args> T& make(Args... args) {
-        auto object = std::make_unique<T>(args...);
-        T& ref = *object;
-        objects.push_back(std::move(object));
-        return ref;
-    }
+    DrawingTest() : WindowGadgetTest(620, 380, "Gadgets", 10, 10) {}
     int at(int x, int y) { return bitmapPixel(*window, x, y); }
-
-    std::unique_ptr<Window> window;
-    std::vector<std::unique_ptr<GuiObject>> objects;
 };
 
 TEST_F(DrawingTest, ButtonPensInBothLooks) {
