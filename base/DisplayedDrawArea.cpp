@@ -7,7 +7,7 @@
 
 DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : display_(display) {
     setUp(width, height);
-    if (pixels_)
+    if (pixels_.data())
         for (int y = 0; y < height_; ++y) std::memset(at(0, y), 0, width_);
     wholeChanged();
 }
@@ -15,7 +15,7 @@ DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : 
 DisplayedDrawArea::DisplayedDrawArea(const uint8_t* pixels, int width, int height, Display* display)
     : display_(display) {
     setUp(width, height);
-    if (pixels_) {
+    if (pixels_.data()) {
         for (int y = 0; y < height_; ++y) {
             if (pixels)
                 std::memcpy(at(0, y), pixels + static_cast<ptrdiff_t>(y) * width_, width_);
@@ -37,12 +37,10 @@ void DisplayedDrawArea::setDisplay(Display* display) {
         pitch = std::max(pitch, width_);
         for (int y = 0; y < height_; ++y)
             std::memmove(memory + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
-        releasePixels();
-        pixels_ = memory;
+        pixels_ = PixelBlock::borrow(memory);
         stride_ = pitch;
-        ownsPixels_ = 0;
         const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-        cursor_ = inside ? at(cursorX_, cursorY_) : pixels_;
+        cursor_ = inside ? at(cursorX_, cursorY_) : pixels_.data();
     }
     wholeChanged();
 }
@@ -54,10 +52,9 @@ void DisplayedDrawArea::setUp(int width, int height) {
     if (display_ && display_->providePixels(width, height, memory, pitch) && memory) {
         width_ = width;
         height_ = height;
-        pixels_ = memory;
+        pixels_ = PixelBlock::borrow(memory);
         stride_ = std::max(pitch, width);
-        ownsPixels_ = 0;
-        cursor_ = pixels_;
+        cursor_ = pixels_.data();
     } else {
         allocate(width, height);
     }
@@ -65,7 +62,7 @@ void DisplayedDrawArea::setUp(int width, int height) {
 
 void DisplayedDrawArea::areaChanged(int x, int y, int width, int height) {
     if (display_ && width > 0 && height > 0)
-        display_->areaChanged(pixels_, stride_, x, y, width, height);
+        display_->areaChanged(pixels_.data(), stride_, x, y, width, height);
 }
 
 void DisplayedDrawArea::fill(int colour) {

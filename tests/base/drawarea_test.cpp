@@ -32,17 +32,16 @@ public:
         width_ = w;
         height_ = h;
         stride_ = w + pad;
-        ownsPixels_ = 1;
-        pixels_ = new uint8_t[stride_ * h];
-        std::memset(pixels_, 0xCC, stride_ * h);
-        cursor_ = pixels_;
+        pixels_ = PixelBlock::allocate(stride_ * h, false);
+        std::memset(pixels(), 0xCC, stride_ * h);
+        cursor_ = pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) putUnchecked(x, y, 0);
     }
     bool paddingIntact() const {
         for (int y = 0; y < height_; ++y)
             for (int x = width_; x < stride_; ++x)
-                if (pixels_[y * stride_ + x] != 0xCC) return false;
+                if (pixels()[y * stride_ + x] != 0xCC) return false;
         return true;
     }
 };
