@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : display_(display) {
     setUp(width, height);
@@ -32,17 +33,24 @@ void DisplayedDrawArea::setDisplay(Display* display) {
     display_ = display;
     uint8_t* memory = nullptr;
     int pitch = width_;
-    if (display_ && width_ > 0 && display_->providePixels(width_, height_, memory, pitch) &&
-        memory) {
-        pitch = std::max(pitch, width_);
-        for (int y = 0; y < height_; ++y)
-            std::memmove(memory + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
-        pixels_ = PixelBlock::borrow(memory);
-        stride_ = pitch;
-        const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-        cursor_ = inside ? at(cursorX_, cursorY_) : pixels_.data();
+    const bool offered =
+        display_ && width_ > 0 && display_->providePixels(width_, height_, memory, pitch) && memory;
+    if (offered) {
+        moveTo(PixelBlock::borrow(memory), std::max(pitch, width_));
+    } else if (pixels_.data() && !pixels_.owned()) {
+        // The memory was the previous display's and may go with it.
+        moveTo(PixelBlock::allocate(static_cast<size_t>(width_) * height_, false), width_);
     }
     wholeChanged();
+}
+
+void DisplayedDrawArea::moveTo(PixelBlock memory, int pitch) {
+    for (int y = 0; y < height_; ++y)
+        std::memmove(memory.data() + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
+    pixels_ = std::move(memory);
+    stride_ = pitch;
+    const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+    cursor_ = inside ? at(cursorX_, cursorY_) : pixels_.data();
 }
 
 void DisplayedDrawArea::setUp(int width, int height) {
