@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,25 @@ TEST(DrawArea, Constructors) {
     DrawArea filled(fromMemory, 7);
     EXPECT_EQ(filled.Width(), 2);
     EXPECT_EQ(pixelsOf(filled), Bytes(6, 7));
+}
+
+// Pixels from the system for a large area (already cleared), and a loader's block taken over
+// without a copy.
+TEST(DrawArea, LargeAndTakenOverPixels) {
+    DrawArea large(4096, 1024);
+    EXPECT_EQ(large.getPixel(0, 0), 0);
+    EXPECT_EQ(large.getPixel(4095, 1023), 0);
+    large.setPixel(4095, 1023, 7);
+    DrawArea copy(large);
+    EXPECT_EQ(copy.getPixel(4095, 1023), 7);
+    EXPECT_EQ(copy.getPixel(0, 0), 0);
+
+    auto block = std::make_unique<uint8_t[]>(6);
+    block[5] = 3;
+    const uint8_t* memory = block.get();
+    DrawArea adopted(std::move(block), 3, 2);
+    EXPECT_EQ(adopted.pixels(), memory);
+    EXPECT_EQ(adopted.getPixel(2, 1), 3);
 }
 
 TEST(DrawArea, CopyConstructorCopiesPaletteAndReadsStride) {
