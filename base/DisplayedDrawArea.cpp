@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : display_(display) {
     setUp(width, height);
-    if (pixels_)
+    if (pixels_.data())
         for (int y = 0; y < height_; ++y) std::memset(at(0, y), 0, width_);
     wholeChanged();
 }
@@ -15,7 +16,7 @@ DisplayedDrawArea::DisplayedDrawArea(int width, int height, Display* display) : 
 DisplayedDrawArea::DisplayedDrawArea(const uint8_t* pixels, int width, int height, Display* display)
     : display_(display) {
     setUp(width, height);
-    if (pixels_) {
+    if (pixels_.data()) {
         for (int y = 0; y < height_; ++y) {
             if (pixels)
                 std::memcpy(at(0, y), pixels + static_cast<ptrdiff_t>(y) * width_, width_);
@@ -32,19 +33,24 @@ void DisplayedDrawArea::setDisplay(Display* display) {
     display_ = display;
     uint8_t* memory = nullptr;
     int pitch = width_;
-    if (display_ && width_ > 0 && display_->providePixels(width_, height_, memory, pitch) &&
-        memory) {
-        pitch = std::max(pitch, width_);
-        for (int y = 0; y < height_; ++y)
-            std::memmove(memory + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
-        releasePixels();
-        pixels_ = memory;
-        stride_ = pitch;
-        ownsPixels_ = 0;
-        const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-        cursor_ = inside ? at(cursorX_, cursorY_) : pixels_;
+    const bool offered =
+        display_ && width_ > 0 && display_->providePixels(width_, height_, memory, pitch) && memory;
+    if (offered) {
+        moveTo(PixelBlock::borrow(memory), std::max(pitch, width_));
+    } else if (pixels_.data() && !pixels_.owned()) {
+        // The memory was the previous display's and may go with it.
+        moveTo(PixelBlock::allocate(static_cast<size_t>(width_) * height_, false), width_);
     }
     wholeChanged();
+}
+
+void DisplayedDrawArea::moveTo(PixelBlock memory, int pitch) {
+    for (int y = 0; y < height_; ++y)
+        std::memmove(memory.data() + static_cast<ptrdiff_t>(y) * pitch, at(0, y), width_);
+    pixels_ = std::move(memory);
+    stride_ = pitch;
+    const bool inside = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+    cursor_ = inside ? at(cursorX_, cursorY_) : pixels_.data();
 }
 
 void DisplayedDrawArea::setUp(int width, int height) {
@@ -54,10 +60,9 @@ void DisplayedDrawArea::setUp(int width, int height) {
     if (display_ && display_->providePixels(width, height, memory, pitch) && memory) {
         width_ = width;
         height_ = height;
-        pixels_ = memory;
+        pixels_ = PixelBlock::borrow(memory);
         stride_ = std::max(pitch, width);
-        ownsPixels_ = 0;
-        cursor_ = pixels_;
+        cursor_ = pixels_.data();
     } else {
         allocate(width, height);
     }
@@ -65,7 +70,7 @@ void DisplayedDrawArea::setUp(int width, int height) {
 
 void DisplayedDrawArea::areaChanged(int x, int y, int width, int height) {
     if (display_ && width > 0 && height > 0)
-        display_->areaChanged(pixels_, stride_, x, y, width, height);
+        display_->areaChanged(pixels_.data(), stride_, x, y, width, height);
 }
 
 void DisplayedDrawArea::fill(int colour) {

@@ -18,7 +18,8 @@ public:
 
     Display* display() const { return display_; }
     // Shows the area on another display (or none): the pixels move into memory the new
-    // display provides, when it offers some, and the whole area is reported to it.
+    // display provides, when it offers some, else into the area's own memory if they were in
+    // the previous display's; the whole area is reported to the new display.
     void setDisplay(Display* display);
 
     void fill(int colour) override;
@@ -48,6 +49,8 @@ public:
 
 private:
     void setUp(int width, int height);
+    // Copies the pixels into memory, rows pitch bytes apart, which becomes the area's.
+    void moveTo(PixelBlock memory, int pitch);
     void areaChanged(int x, int y, int width, int height);
     void wholeChanged() { areaChanged(0, 0, width_, height_); }
 

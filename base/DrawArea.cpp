@@ -1,13 +1,10 @@
 #include "base/DrawArea.h"
 
-#include "base/Error.h"
 #include "palette/Palette.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -71,16 +68,16 @@ DrawArea::DrawArea(const DrawArea& src, int init) {
         for (int y = 0; y < height_; ++y)
             std::memcpy(at(0, y), from + static_cast<ptrdiff_t>(y) * fromStride, width_);
     }
-    if (src.palette()) palette_ = new Palette(*src.palette());
+    if (src.palette()) palette_ = std::make_unique<Palette>(*src.palette());
 }
 
 DrawArea::DrawArea(const uint8_t* pixels, int width, int height) {
     allocate(width, height);
     size_t n = static_cast<size_t>(width_) * height_;
     if (pixels)
-        std::memcpy(pixels_, pixels, n);
+        std::memcpy(pixels_.data(), pixels, n);
     else
-        std::memset(pixels_, 0, n);
+        std::memset(pixels_.data(), 0, n);
 }
 
 DrawArea::DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
@@ -91,9 +88,8 @@ DrawArea::DrawArea(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
     width_ = width;
     height_ = height;
     stride_ = width;
-    ownsPixels_ = 1;
-    pixels_ = pixels.release();
-    cursor_ = pixels_;
+    pixels_ = PixelBlock(std::move(pixels));
+    cursor_ = pixels_.data();
 }
 
 void DrawArea::allocate(int width, int height, bool cleared) {
@@ -101,47 +97,21 @@ void DrawArea::allocate(int width, int height, bool cleared) {
     width_ = width;
     height_ = height;
     stride_ = width;
-    const size_t size = static_cast<size_t>(width) * height;
-    constexpr size_t kMapFrom = size_t{4} << 20;
-    if (size >= kMapFrom) {
-        void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
-            throw OutOfMemoryError(size > INT_MAX ? INT_MAX : static_cast<int>(size));
-        madvise(memory, size, MADV_HUGEPAGE); // a hint: without huge pages all works the same
-        pixels_ = static_cast<uint8_t*>(memory);
-        mappedBytes_ = size;
-        ownsPixels_ = 2;
-    } else {
-        pixels_ = new uint8_t[size];
-        ownsPixels_ = 1;
-        if (cleared) std::memset(pixels_, 0, size);
-    }
-    cursor_ = pixels_;
-}
-
-void DrawArea::releasePixels() {
-    if (ownsPixels_ == 1)
-        delete[] pixels_;
-    else if (ownsPixels_ == 2)
-        munmap(pixels_, mappedBytes_);
-    pixels_ = nullptr;
-    ownsPixels_ = 0;
-    mappedBytes_ = 0;
+    pixels_ = PixelBlock::allocate(static_cast<size_t>(width) * height, cleared);
+    cursor_ = pixels_.data();
 }
 
 uint8_t* DrawArea::pixels() const {
-    return pixels_;
+    return pixels_.data();
 }
 
-DrawArea::~DrawArea() {
-    delete palette_;
-    releasePixels();
-}
+DrawArea::~DrawArea() = default;
 
 void DrawArea::fill(int colour) {
     if (width_ <= 0 || height_ <= 0) return;
     if (stride_ == width_) {
-        std::memset(pixels_, static_cast<uint8_t>(colour), static_cast<size_t>(width_) * height_);
+        std::memset(pixels_.data(), static_cast<uint8_t>(colour),
+                    static_cast<size_t>(width_) * height_);
     } else {
         for (int y = 0; y < height_; ++y)
             std::memset(at(0, y), static_cast<uint8_t>(colour), width_);
@@ -312,13 +282,11 @@ void DrawArea::cursorUp() {
 
 void DrawArea::set_palette(const Palette* palette) {
     // Copy before freeing: palette may be this area's own copy.
-    Palette* copy = palette ? new Palette(*palette) : nullptr;
-    delete palette_;
-    palette_ = copy;
+    palette_ = palette ? std::make_unique<Palette>(*palette) : nullptr;
 }
 
 Palette* DrawArea::palette() const {
-    return palette_;
+    return palette_.get();
 }
 
 void DrawArea::beginChanges() {}

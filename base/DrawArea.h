@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "base/PixelBlock.h"
 #include "palette/Color.h"
 
 #include <cstddef>
@@ -104,22 +105,18 @@ protected:
         return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
                static_cast<unsigned>(y) < static_cast<unsigned>(height_);
     }
-    uint8_t* at(int x, int y) const { return pixels_ + static_cast<ptrdiff_t>(y) * stride_ + x; }
-    // Pixels for width x height (cleared to 0 when asked), owned by the area. Large areas are
-    // mapped from the system in huge pages where it offers them, already cleared: a picture of
-    // many megabytes is then not written twice, nor faulted in 4 KB at a time.
+    uint8_t* at(int x, int y) const {
+        return pixels_.data() + static_cast<ptrdiff_t>(y) * stride_ + x;
+    }
+    // Pixels for width x height (cleared to 0 when asked), owned by the area (see
+    // PixelBlock::allocate).
     void allocate(int width, int height, bool cleared = false);
-    // Frees the pixels when the area owns them; none are left.
-    void releasePixels();
 
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    // 0: the pixels belong to someone else; 1: from new[]; 2: mapped (mappedBytes_ long).
-    int ownsPixels_ = 0;
-    size_t mappedBytes_ = 0;
-    uint8_t* pixels_ = nullptr;
-    Palette* palette_ = nullptr;
+    PixelBlock pixels_;
+    std::unique_ptr<Palette> palette_;
     uint8_t* cursor_ = nullptr;
 
 };

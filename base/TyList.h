@@ -80,16 +80,9 @@ public:
     void append(const T& value) { linkAtTail(newNode(value)); }
     // The list takes value (for elements that cannot be copied, such as unique_ptr).
     void append(T&& value) { linkAtTail(newNode(std::move(value))); }
-    void prepend(const T& value) {
-        Node* node = newNode(value);
-        node->next = first_;
-        if (first_)
-            first_->prev = node;
-        else
-            last_ = node;
-        first_ = node;
-        ++count_;
-    }
+    void prepend(const T& value) { linkAtHead(newNode(value)); }
+    // The list takes value (for elements that cannot be copied).
+    void prepend(T&& value) { linkAtHead(newNode(std::move(value))); }
     // Appends copies of all elements of other in order (other may be this list).
     void append(const TyList& other) {
         int n = other.count_;
@@ -160,6 +153,17 @@ protected:
         } catch (const std::bad_alloc&) {
             ty_detail::allocationFailed();
         }
+    }
+
+    void linkAtHead(Node* node) {
+        node->prev = nullptr;
+        node->next = first_;
+        if (first_)
+            first_->prev = node;
+        else
+            last_ = node;
+        first_ = node;
+        ++count_;
     }
 
     void linkAtTail(Node* node) {
@@ -595,6 +599,8 @@ private:
 template <typename T> class TyStack : public TyList<T> {
 public:
     void push(const T& value) { this->prepend(value); }
+    // The stack takes value (for elements that cannot be copied, such as unique_ptr).
+    void push(T&& value) { this->prepend(std::move(value)); }
     T pop() {
         if (this->isEmpty()) {
             std::fputs("TyStack: pop()", stderr);
@@ -602,7 +608,7 @@ public:
             std::fflush(stderr);
             std::exit(255);
         }
-        T value = this->head();
+        T value = std::move(this->head());
         this->remove_head();
         return value;
     }

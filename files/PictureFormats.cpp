@@ -13,8 +13,8 @@
 
 namespace {
 
-template <class T, class Base> Base* make() {
-    return new T;
+template <class T, class Base> std::unique_ptr<Base> make() {
+    return std::make_unique<T>();
 }
 
 const PictureFormat kFormats[] = {

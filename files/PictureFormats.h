@@ -2,6 +2,7 @@
 
 #include "files/PictureFile.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -11,8 +12,8 @@ struct PictureFormat {
     const char* extension; // offered by the file requesters: "pic"
     const char* words;     // names and file extensions that select it, space-separated
     char letter;           // the start-up's picture type letter; 0 when there is none
-    PictureLoader* (*newLoader)();
-    PictureSaver* (*newSaver)();
+    std::unique_ptr<PictureLoader> (*newLoader)();
+    std::unique_ptr<PictureSaver> (*newSaver)();
 };
 
 // Every format, in the order the file requesters offer them (the universal

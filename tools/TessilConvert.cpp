@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
         if (outputWord(o.toWord, output) == "ppm")
             saver = std::make_unique<PpmSaver>();
         else
-            saver.reset(to->newSaver());
+            saver = to->newSaver();
         if (auto* raw = dynamic_cast<RawSaver*>(saver.get())) {
             raw->setPalettePosition(o.outPosition >= 0 ? o.outPosition : o.position);
             raw->setBitsPerGun(o.outBits >= 0 ? o.outBits : o.bits);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 UndoBuffer::UndoBuffer(int sizeInKilobytes) : limit_(sizeInKilobytes * 1024LL) {}
 
@@ -13,20 +14,17 @@ UndoBuffer::~UndoBuffer() {
     clearAll();
 }
 
-DrawArea* UndoBuffer::newSnapshot(int width, int height) {
-    return new DrawArea(width, height);
+std::unique_ptr<DrawArea> UndoBuffer::newSnapshot(int width, int height) {
+    return std::make_unique<DrawArea>(width, height);
 }
 
-UndoRecord* UndoBuffer::build(const DrawArea& oldArea, const DrawArea& newArea, const Rect& rect,
-                              int frameNumber) {
-    std::unique_ptr<DrawArea> before(newSnapshot(rect.width, rect.height));
-    std::unique_ptr<DrawArea> after(newSnapshot(rect.width, rect.height));
+std::unique_ptr<UndoRecord> UndoBuffer::build(const DrawArea& oldArea, const DrawArea& newArea,
+                                              const Rect& rect, int frameNumber) {
+    std::unique_ptr<DrawArea> before = newSnapshot(rect.width, rect.height);
+    std::unique_ptr<DrawArea> after = newSnapshot(rect.width, rect.height);
     before->copyRect(oldArea, rect, 0, 0);
     after->copyRect(newArea, rect, 0, 0);
-    auto* record = new UndoRecord(rect, frameNumber, before.get(), after.get());
-    before.release();
-    after.release();
-    return record;
+    return std::make_unique<UndoRecord>(rect, frameNumber, std::move(before), std::move(after));
 }
 
 void UndoBuffer::record(const DrawArea& oldArea, const DrawArea& newArea, Rect rect,
@@ -41,7 +39,7 @@ void UndoBuffer::record(const DrawArea& oldArea, const DrawArea& newArea, Rect r
         return;
     }
 
-    UndoRecord* record = nullptr;
+    std::unique_ptr<UndoRecord> record;
     try {
         record = build(oldArea, newArea, rect, frameNumber);
     } catch (const std::bad_alloc&) {
@@ -53,34 +51,35 @@ void UndoBuffer::record(const DrawArea& oldArea, const DrawArea& newArea, Rect r
             return;
         }
     }
-    undoList_.append(record);
     bytesInUse_ += record->size();
+    undoList_.append(std::move(record));
     trim();
 }
 
 UndoRecord* UndoBuffer::undo() {
     if (undoList_.isEmpty()) return nullptr;
-    UndoRecord* record = undoList_.tail();
+    std::unique_ptr<UndoRecord> record = std::move(undoList_.tail());
     undoList_.remove_tail();
-    redoStack_.push(record);
-    return record;
+    UndoRecord* view = record.get();
+    redoStack_.push(std::move(record));
+    return view;
 }
 
 UndoRecord* UndoBuffer::redo() {
     if (redoStack_.isEmpty()) return nullptr;
-    UndoRecord* record = redoStack_.pop();
-    undoList_.append(record);
-    return record;
+    std::unique_ptr<UndoRecord> record = redoStack_.pop();
+    UndoRecord* view = record.get();
+    undoList_.append(std::move(record));
+    return view;
 }
 
 void UndoBuffer::forget(int frameNumber) {
-    for (TyList<UndoRecord*>* list : {&undoList_, static_cast<TyList<UndoRecord*>*>(&redoStack_)}) {
-        TyIterator<UndoRecord*> it(*list);
+    using Records = TyList<std::unique_ptr<UndoRecord>>;
+    for (Records* list : {&undoList_, static_cast<Records*>(&redoStack_)}) {
+        TyIterator<std::unique_ptr<UndoRecord>> it(*list);
         while (it) {
-            UndoRecord* record = *it;
-            if (record->frameNumber() == frameNumber) {
-                bytesInUse_ -= record->size();
-                delete record;
+            if ((*it)->frameNumber() == frameNumber) {
+                bytesInUse_ -= (*it)->size();
                 it.remove_current();
             }
             ++it;
@@ -109,27 +108,22 @@ void UndoBuffer::applyAfter(const UndoRecord& record, DrawArea& area) {
 
 void UndoBuffer::clearRedo() {
     while (!redoStack_.isEmpty()) {
-        UndoRecord* record = redoStack_.pop();
-        bytesInUse_ -= record->size();
-        delete record;
+        bytesInUse_ -= redoStack_.head()->size();
+        redoStack_.remove_head();
     }
 }
 
 void UndoBuffer::clearAll() {
     clearRedo();
     while (!undoList_.isEmpty()) {
-        UndoRecord* record = undoList_.head();
+        bytesInUse_ -= undoList_.head()->size();
         undoList_.remove_head();
-        bytesInUse_ -= record->size();
-        delete record;
     }
 }
 
 void UndoBuffer::trim() {
     while (bytesInUse_ >= limit_ && !undoList_.isEmpty()) {
-        UndoRecord* record = undoList_.head();
+        bytesInUse_ -= undoList_.head()->size();
         undoList_.remove_head();
-        bytesInUse_ -= record->size();
-        delete record;
     }
 }

@@ -3,6 +3,8 @@
 #include "base/Geometry.h"
 #include "base/TyList.h"
 
+#include <memory>
+
 class DrawArea;
 class Preferences;
 class UndoRecord;
@@ -43,17 +45,18 @@ public:
 
 protected:
     // A cleared snapshot area of width x height; raises OutOfMemoryError when memory is short.
-    virtual DrawArea* newSnapshot(int width, int height);
+    virtual std::unique_ptr<DrawArea> newSnapshot(int width, int height);
 
 private:
-    UndoRecord* build(const DrawArea& oldArea, const DrawArea& newArea, const Rect& rect,
-                      int frameNumber);
+    std::unique_ptr<UndoRecord> build(const DrawArea& oldArea, const DrawArea& newArea,
+                                      const Rect& rect, int frameNumber);
     void clearRedo();
     void clearAll();
     void trim();
 
     long long limit_;
     long long bytesInUse_ = 0;
-    TyList<UndoRecord*> undoList_;
-    TyStack<UndoRecord*> redoStack_;
+    // The lists own their records; undo() and redo() hand out views of them.
+    TyList<std::unique_ptr<UndoRecord>> undoList_;
+    TyStack<std::unique_ptr<UndoRecord>> redoStack_;
 };

@@ -2,10 +2,11 @@
 
 #include "base/DrawArea.h"
 
-UndoRecord::UndoRecord(const Rect& rect, int frameNumber, DrawArea* before, DrawArea* after)
-    : rect_(rect), frameNumber_(frameNumber), before_(before), after_(after) {}
+#include <utility>
 
-UndoRecord::~UndoRecord() {
-    delete before_;
-    delete after_;
+UndoRecord::UndoRecord(const Rect& rect, int frameNumber, std::unique_ptr<DrawArea> before,
+                       std::unique_ptr<DrawArea> after)
+    : rect_(rect), frameNumber_(frameNumber), before_(std::move(before)), after_(std::move(after)) {
 }
+
+UndoRecord::~UndoRecord() = default;

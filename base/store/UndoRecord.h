@@ -2,13 +2,16 @@
 
 #include "base/Geometry.h"
 
+#include <memory>
+
 class DrawArea;
 
 // One committed change: the changed rectangle of one frame, before and after.
 class UndoRecord {
 public:
     // Takes both snapshots, which have the rectangle's size.
-    UndoRecord(const Rect& rect, int frameNumber, DrawArea* before, DrawArea* after);
+    UndoRecord(const Rect& rect, int frameNumber, std::unique_ptr<DrawArea> before,
+               std::unique_ptr<DrawArea> after);
     ~UndoRecord();
     UndoRecord(const UndoRecord&) = delete;
     UndoRecord& operator=(const UndoRecord&) = delete;
@@ -23,6 +26,6 @@ public:
 private:
     Rect rect_;
     int frameNumber_;
-    DrawArea* before_;
-    DrawArea* after_;
+    std::unique_ptr<DrawArea> before_;
+    std::unique_ptr<DrawArea> after_;
 };

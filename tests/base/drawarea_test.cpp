@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,17 +34,16 @@ public:
         width_ = w;
         height_ = h;
         stride_ = w + pad;
-        ownsPixels_ = 1;
-        pixels_ = new uint8_t[stride_ * h];
-        std::memset(pixels_, 0xCC, stride_ * h);
-        cursor_ = pixels_;
+        pixels_ = PixelBlock::allocate(stride_ * h, false);
+        std::memset(pixels(), 0xCC, stride_ * h);
+        cursor_ = pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) putUnchecked(x, y, 0);
     }
     bool paddingIntact() const {
         for (int y = 0; y < height_; ++y)
             for (int x = width_; x < stride_; ++x)
-                if (pixels_[y * stride_ + x] != 0xCC) return false;
+                if (pixels()[y * stride_ + x] != 0xCC) return false;
         return true;
     }
 };
@@ -75,6 +76,25 @@ TEST(DrawArea, Constructors) {
     DrawArea filled(fromMemory, 7);
     EXPECT_EQ(filled.Width(), 2);
     EXPECT_EQ(pixelsOf(filled), Bytes(6, 7));
+}
+
+// Pixels from the system for a large area (already cleared), and a loader's block taken over
+// without a copy.
+TEST(DrawArea, LargeAndTakenOverPixels) {
+    DrawArea large(4096, 1024);
+    EXPECT_EQ(large.getPixel(0, 0), 0);
+    EXPECT_EQ(large.getPixel(4095, 1023), 0);
+    large.setPixel(4095, 1023, 7);
+    DrawArea copy(large);
+    EXPECT_EQ(copy.getPixel(4095, 1023), 7);
+    EXPECT_EQ(copy.getPixel(0, 0), 0);
+
+    auto block = std::make_unique<uint8_t[]>(6);
+    block[5] = 3;
+    const uint8_t* memory = block.get();
+    DrawArea adopted(std::move(block), 3, 2);
+    EXPECT_EQ(adopted.pixels(), memory);
+    EXPECT_EQ(adopted.getPixel(2, 1), 3);
 }
 
 TEST(DrawArea, CopyConstructorCopiesPaletteAndReadsStride) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,34 @@ TEST(DisplayedDrawArea, NotifiesEachOverriddenOperation) {
     area.changed(Rect{20, 0, 5, 5});
     area.changed(Rect{4, 4, -2, -2});
     EXPECT_EQ(d.take(), (Log{"area 0,0 2x2", "area 8,6 2x2", "area 2,2 2x2"}));
+}
+
+// The pixels follow the display: into the memory a new display offers, and back into the
+// area's own memory when it offers none, so the old display can go away.
+TEST(DisplayedDrawArea, MovingToAnotherDisplayKeepsThePixels) {
+    RecordingDisplay plain(false);
+    DisplayedDrawArea area(4, 3, &plain);
+    area.setPixel(3, 2, 9);
+    area.setCursor(1, 1);
+    {
+        RecordingDisplay offering(true);
+        area.setDisplay(&offering);
+        EXPECT_EQ(area.pixels(), offering.memory.data());
+        EXPECT_EQ(area.stride(), 7);
+        EXPECT_EQ(offering.memory[2 * 7 + 3], 9);
+        EXPECT_EQ(offering.take(), (Log{"area 0,0 4x3"}));
+
+        area.setDisplay(&plain);
+        EXPECT_NE(area.pixels(), offering.memory.data());
+        std::fill(offering.memory.begin(), offering.memory.end(), uint8_t{0xEE});
+    }
+    EXPECT_EQ(area.stride(), 4);
+    EXPECT_EQ(area.getPixel(3, 2), 9);
+    area.writeCursor(5);
+    EXPECT_EQ(area.getPixel(1, 1), 5);
+
+    area.setDisplay(nullptr);
+    EXPECT_EQ(area.getPixel(3, 2), 9);
 }
 
 TEST(DisplayedDrawArea, WithoutADisplayItOnlyDraws) {

@@ -29,7 +29,7 @@ public:
     void failPattern(const char* pattern) { pattern_ = pattern; }
 
 protected:
-    DrawArea* newSnapshot(int width, int height) override {
+    std::unique_ptr<DrawArea> newSnapshot(int width, int height) override {
         const char step = *pattern_;
         if (step) ++pattern_;
         if (step == 'F') throw OutOfMemoryError(width * height);
