@@ -28,13 +28,8 @@ long remainingBytes(std::FILE* f) {
 
 } // namespace
 
-TextToolFont::~TextToolFont() {
-    delete[] strip_;
-}
-
 void TextToolFont::clear() {
-    delete[] strip_;
-    strip_ = nullptr;
+    strip_.reset();
     stripWidth_ = height_ = 0;
     std::memset(offsets_, 0, sizeof offsets_);
     std::memset(widths_, 0, sizeof widths_);
@@ -66,11 +61,11 @@ bool TextToolFont::load(const char* path) {
         long left = remainingBytes(f);
         if (left < 0 || stripBytes > static_cast<uint64_t>(left)) break;
         try {
-            strip_ = new uint8_t[stripBytes ? stripBytes : 1];
+            strip_ = std::make_unique_for_overwrite<uint8_t[]>(stripBytes ? stripBytes : 1);
         } catch (const std::bad_alloc&) {
             break;
         }
-        if (std::fread(strip_, 1, stripBytes, f) != stripBytes) break;
+        if (std::fread(strip_.get(), 1, stripBytes, f) != stripBytes) break;
         ok = true;
     } while (false);
     std::fclose(f);

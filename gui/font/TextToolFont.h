@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // A font of the text tool, read from a FONT file into its tables and strip.
 class TextToolFont {
@@ -9,7 +10,7 @@ public:
 
     // Empty: no glyphs, no strip.
     TextToolFont() = default;
-    ~TextToolFont();
+    ~TextToolFont() = default;
     TextToolFont(const TextToolFont&) = delete;
     TextToolFont& operator=(const TextToolFont&) = delete;
 
@@ -31,5 +32,5 @@ private:
     uint32_t height_ = 0;
     uint32_t offsets_[kGlyphs] = {};
     uint32_t widths_[kGlyphs] = {};
-    uint8_t* strip_ = nullptr; // stripWidth_ * height_ bytes
+    std::unique_ptr<uint8_t[]> strip_; // stripWidth_ * height_ bytes
 };
