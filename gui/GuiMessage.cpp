@@ -7,9 +7,9 @@
 
 void postMessage(WindowRec* window, const GuiMessage& message) {
     if (!window) return;
-    GuiMessage* copy;
+    std::unique_ptr<GuiMessage> copy;
     try {
-        copy = new GuiMessage(message);
+        copy = std::make_unique<GuiMessage>(message);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -17,11 +17,11 @@ void postMessage(WindowRec* window, const GuiMessage& message) {
     windowSystem().noteActivity();
     GuiMessage** tail = &window->messages;
     while (*tail) tail = &(*tail)->next;
-    *tail = copy;
+    *tail = copy.release(); // the queue's links own the messages until takeMessage
 }
 
-GuiMessage* takeMessage(WindowRec* window) {
-    GuiMessage* first = window->messages;
+std::unique_ptr<GuiMessage> takeMessage(WindowRec* window) {
+    std::unique_ptr<GuiMessage> first(window->messages);
     if (first) {
         window->messages = first->next;
         first->next = nullptr;
@@ -30,5 +30,6 @@ GuiMessage* takeMessage(WindowRec* window) {
 }
 
 void freeMessages(WindowRec* window) {
-    while (GuiMessage* m = takeMessage(window)) delete m;
+    while (takeMessage(window)) {
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct GadgetRec;
 struct MenuItem;
@@ -57,7 +58,7 @@ struct GuiMessage {
 // Appends a copy of message to window's queue; nothing for no window. When no
 // memory is left the message is lost.
 void postMessage(WindowRec* window, const GuiMessage& message);
-// Unlinks and returns the first message of window's queue (the caller frees it).
-GuiMessage* takeMessage(WindowRec* window);
+// Unlinks and hands over the first message of window's queue; null when it is empty.
+std::unique_ptr<GuiMessage> takeMessage(WindowRec* window);
 // Frees every message of window's queue.
 void freeMessages(WindowRec* window);

@@ -176,7 +176,7 @@ void Window::handle() {
     GuiMessage* saved = ws.poll().current;
     // A handler may throw (the application shows the error and goes on): the
     // message is freed and the current message restored all the same.
-    std::unique_ptr<GuiMessage> message(takeMessage(&rec_));
+    std::unique_ptr<GuiMessage> message = takeMessage(&rec_);
     struct RestoreCurrent {
         GuiMessage* saved;
         ~RestoreCurrent() { windowSystem().poll().current = saved; }
