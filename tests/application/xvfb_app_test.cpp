@@ -78,14 +78,19 @@ protected:
             execl(TESSIL_BINARY, "tessil", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 100 && id_.empty(); ++i) {
+        // A window found early may still be replaced (a slow start under the sanitizers):
+        // wait until the one found has the frame's size.
+        scale_ = 0;
+        for (int i = 0; i < 100 && scale_ < 1; ++i) {
             id_ = output("DISPLAY=" + display_ +
                          " xdotool search --name '^Tessil$' 2>/dev/null | head -n 1");
-            if (id_.empty()) pause(50);
+            if (!id_.empty()) {
+                pause(300);
+                scale_ = geometry().w / 800;
+            }
+            if (scale_ < 1) pause(50);
         }
         ASSERT_FALSE(id_.empty()) << "no Tessil window";
-        pause(300);
-        scale_ = geometry().w / 800;
         ASSERT_GE(scale_, 1);
     }
 
@@ -123,7 +128,7 @@ protected:
     };
     Geometry geometry() {
         Geometry g;
-        std::string text = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_);
+        std::string text = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_ + " 2>/dev/null");
         auto pos = text.find("Position:"), size = text.find("Geometry:");
         if (pos != std::string::npos) std::sscanf(text.c_str() + pos, "Position: %d,%d", &g.x, &g.y);
         if (size != std::string::npos) std::sscanf(text.c_str() + size, "Geometry: %dx%d", &g.w, &g.h);
@@ -145,7 +150,10 @@ protected:
     std::string shot(const std::string& name) {
         if (!haveCommand("import")) return "";
         std::string path = (dir_ / name).string();
-        if (std::system(("DISPLAY=" + display_ + " import -window " + id_ + " " + path).c_str()) != 0)
+        // Bounded: a screenshot must not hang the test when the window went away.
+        if (std::system(("DISPLAY=" + display_ + " timeout -k 5 30 import -window " + id_ + " " +
+                         path)
+                            .c_str()) != 0)
             return "";
         std::filesystem::copy_file(path, ::testing::TempDir() + "tessil-xvfb-" + name,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -195,7 +203,7 @@ TEST_F(TessilOnXvfb, WindowIsAWholeMultipleOfTheFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         startServer(c.screen);
-        launch();
+        ASSERT_NO_FATAL_FAILURE(launch());
         Geometry g = geometry();
         EXPECT_EQ(g.w, c.w);
         EXPECT_EQ(g.h, c.h);
@@ -210,7 +218,7 @@ TEST_F(TessilOnXvfb, WindowIsAWholeMultipleOfTheFrame) {
 // program; Ctrl+Q and "Yes" end it.
 TEST_F(TessilOnXvfb, DesktopKeysAndTheCloseButton) {
     startServer();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     stroke();
     bool magick = haveCommand("import");
     if (magick) {
@@ -294,7 +302,7 @@ TEST_F(TessilOnXvfb, DesktopKeysAndTheCloseButton) {
 
 TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
     startServer();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     stroke();
     std::string path = shot("stroke.png");
     if (!path.empty()) {
@@ -321,7 +329,7 @@ TEST_F(TessilOnXvfb, DrawAStrokeAndQuitThroughTheMenu) {
 // bottom of the 800 x 600 frame), a rectangle drawn, then Ctrl+Q and "Yes".
 TEST_F(TessilOnXvfb, RectangleAndColourPickedInTheToolbox) {
     startServer();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     const int top = 600 - 105;
     step(at(205 + 15, top + 38 + 15)); // the rectangle button
     step("mousedown 1");

@@ -91,15 +91,21 @@ TEST_F(FileRequesterOnXvfb, LoadAPictureAndSaveItUnderANewName) {
         _exit(127);
     }
 
-    std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
+    // A window found early may still be replaced (a slow start under the sanitizers): wait
+    // until the one found answers with its size.
+    std::string id, geometry;
+    for (int i = 0; i < 100 && geometry.find("Geometry:") == std::string::npos; ++i) {
         id = output("DISPLAY=" + display_ +
                     " xdotool search --name '^Tessil$' 2>/dev/null | head -n 1");
-        if (id.empty()) pause(50);
+        if (!id.empty()) {
+            pause(300);
+            geometry = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id +
+                              " 2>/dev/null");
+        }
+        if (geometry.find("Geometry:") == std::string::npos) pause(50);
     }
     ASSERT_FALSE(id.empty()) << "no Tessil window";
-    pause(300);
-    std::string geometry = output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id);
+    ASSERT_NE(geometry.find("Geometry:"), std::string::npos) << "the Tessil window went away";
     int scale = geometry.find("1600x1200") != std::string::npos ? 2 : 1;
     auto at = [&](int x, int y) {
         return "mousemove --window " + id + " " + std::to_string(x * scale) + " " +
