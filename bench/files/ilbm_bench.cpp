@@ -2,6 +2,7 @@
 // plus the bitplane conversions alone. Files go to TESSIL_BENCH_DIR, or to
 // /dev/shm when it exists, so that the figures measure the codec, not the disk.
 
+#include "BenchFiles.h"
 #include "base/DrawArea.h"
 #include "files/Bitplanes.h"
 #include "files/IffLoader.h"
@@ -21,14 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string benchFile(const std::string& name) {
-    const char* env = std::getenv("TESSIL_BENCH_DIR");
-    fs::path dir = env && *env              ? fs::path(env)
-                   : fs::exists("/dev/shm") ? fs::path("/dev/shm")
-                                            : fs::temp_directory_path();
-    return (dir / ("tessil-bench-" + std::to_string(getpid()) + "-" + name)).string();
-}
 
 // A picture with smooth areas and noise, and a full palette.
 std::unique_ptr<DrawArea> makePicture(int w, int h) {

@@ -3,6 +3,7 @@
 // pictures (compare_pillow.py hands over the files it times Pillow on); otherwise the pictures
 // are made here. Files go to TESSIL_BENCH_DIR, or to /dev/shm when it exists.
 
+#include "BenchFiles.h"
 #include "base/DrawArea.h"
 #include "files/PngLoader.h"
 #include "files/PngSaver.h"
@@ -22,14 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string benchFile(const std::string& name) {
-    const char* env = std::getenv("TESSIL_BENCH_DIR");
-    fs::path dir = env && *env              ? fs::path(env)
-                   : fs::exists("/dev/shm") ? fs::path("/dev/shm")
-                                            : fs::temp_directory_path();
-    return (dir / ("tessil-bench-" + std::to_string(getpid()) + "-" + name)).string();
-}
 
 // The given picture file of this size, when there is one.
 std::string givenPicture(int w, int h) {
