@@ -3,6 +3,7 @@
 // a second of 1280 x 1024 frames through the real event loop and display (SDL's offscreen
 // driver), as the share of one core that it takes.
 
+#include "CommandTime.h"
 #include "app/AnimationWindow.h"
 #include "app/Application.h"
 #include "app/Playback.h"
@@ -178,31 +179,6 @@ void BM_Playback60FpsOf1280x1024(benchmark::State& state) {
     state.counters["frames_per_s"] = shown;
 }
 BENCHMARK(BM_Playback60FpsOf1280x1024)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-struct CommandTime {
-    double cpu = -1, wall = -1;
-};
-
-double childCpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The best of several runs of a shell command; -1 when it fails.
-CommandTime timeCommand(const std::string& command, int runs) {
-    CommandTime best{1e9, 1e9};
-    for (int i = 0; i < runs; ++i) {
-        const double cpu = childCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return CommandTime();
-        best.wall = std::min(
-            best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        best.cpu = std::min(best.cpu, childCpuSeconds() - cpu);
-    }
-    return best;
-}
 
 // Whole processes on the same files: 100 numbered GIF pictures to one animated GIF, and the
 // animated GIF to 100 numbered GIF pictures (composited frames).

@@ -1,6 +1,7 @@
 // Decoding and encoding of indexed pictures in every kit format, and Wu's quantiser on a
 // photo-like picture, beside the peers measured in the same run: Pillow (through peers.py),
 // giflib for GIF, and ImageMagick's "-colors 256 +dither" for the quantiser.
+#include "CommandTime.h"
 #include "files/kit/KitFormats.h"
 #include "files/kit/PnmReader.h"
 
@@ -239,33 +240,6 @@ Bytes readFile(const std::filesystem::path& path) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
     return bytes;
-}
-
-struct CommandTime {
-    double cpu = -1;  // processor time of the command and its children
-    double wall = -1; // elapsed time
-};
-
-double childCpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The best of several runs of a shell command.
-CommandTime timeCommand(const std::string& command, int runs) {
-    CommandTime best{1e9, 1e9};
-    for (int i = 0; i < runs; ++i) {
-        double cpu = childCpuSeconds();
-        auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) return CommandTime();
-        best.wall = std::min(
-            best.wall,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        best.cpu = std::min(best.cpu, childCpuSeconds() - cpu);
-    }
-    return best;
 }
 
 std::string peersScript() {
